@@ -106,8 +106,13 @@ void AppDelegate::applicationDidFinishLaunching(QObject* object)
 void AppDelegate::application(const QStringList& urls)
 {
     requireMainThread("application(_:open:)", __LINE__);
+    delivering_ = true;
+    raiseCheck_ = false;
     for (const QString& url : urls)
         routeURL(url);
+    delivering_ = false;
+    if (raiseCheck_ && sparkleHelper && sparkleHelper->updaterController)
+        sparkleHelper->updaterController->showCheckInFocus();
 }
 
 bool AppDelegate::isUpdateLink(const QString& url)
@@ -127,8 +132,16 @@ void AppDelegate::routeURL(const QString& url)
 
 void AppDelegate::checkForUpdates()
 {
-    if (sparkleHelper && sparkleHelper->updaterController)
-        sparkleHelper->updaterController->checkForUpdates(nullptr);
+    if (!sparkleHelper || !sparkleHelper->updaterController)
+        return;
+    update::StandardUpdaterController& controller = *sparkleHelper->updaterController;
+    // A delivery may hold any number of update links: while a check shows, they come to one
+    // raise of it when the delivery ends.
+    if (delivering_ && controller.isShowingCheck()) {
+        raiseCheck_ = true;
+        return;
+    }
+    controller.checkForUpdates(nullptr);
 }
 
 } // namespace zindleapp

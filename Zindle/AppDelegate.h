@@ -30,7 +30,8 @@ public:
     /// changes nothing.
     void applicationDidFinishLaunching(QObject* object);
     /// Links handed to the application (its command line, or a later launch's): each routed
-    /// in turn.
+    /// in turn. While a check runs or its dialog is up, the update links among them only bring
+    /// it to the front, once, after the last.
     void application(const QStringList& urls);
     void routeURL(const QString& url);
     /// An interactive update check through the helper's controller; nothing before start-up
@@ -39,6 +40,10 @@ public:
 
     /// Whether a link's raw text asks for the update check.
     static bool isUpdateLink(const QString& url);
+
+private:
+    bool delivering_ = false;
+    bool raiseCheck_ = false;
 };
 
 } // namespace zindleapp

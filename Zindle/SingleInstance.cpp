@@ -1,9 +1,14 @@
 #include "Zindle/SingleInstance.h"
 
+#include "Zindle/InstanceFolder.h"
+#include "Zindle/LinkListener.h"
+#include "Zindle/LinkMessage.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,24 +20,6 @@
 namespace zindleapp {
 
 namespace {
-
-// One delivery: the links, one a line, ended by the sender closing its side.
-QByteArray encode(const QStringList& urls)
-{
-    QByteArray message;
-    for (const QString& url : urls)
-        message += url.toUtf8() + '\n';
-    return message;
-}
-
-QStringList decode(const QByteArray& message)
-{
-    QStringList urls;
-    for (const QByteArray& line : message.split('\n'))
-        if (!line.isEmpty())
-            urls << QString::fromUtf8(line);
-    return urls;
-}
 
 // A socket descriptor that closes itself.
 class Descriptor {
@@ -70,17 +57,26 @@ bool sendAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline)
     qsizetype sent = 0;
     while (sent < data.size()) {
         const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
-        if (n > 0) {
+        if (n > 0)
             sent += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline))
-            continue;
-        return false;
+        else if (n < 0 && errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline)))
+            return false;
     }
     return true;
+}
+
+// The instance's answer: true when it took the links.
+bool receiveAnswer(int fd, const QDeadlineTimer& deadline)
+{
+    while (waitFor(fd, POLLIN, deadline)) {
+        char answer = 0;
+        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        if (n == 1)
+            return answer == linkMessage::accepted;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+            return false;
+    }
+    return false;
 }
 
 // A connection to the socket at path, or -1 (nobody listens there yet, or the path is too
@@ -95,7 +91,7 @@ int connectTo(const QByteArray& path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    // A local connect completes at once or fails at once: a full backlog is EAGAIN.
+    // A local connect completes at once or fails at once (a full queue is EAGAIN).
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
@@ -103,85 +99,116 @@ int connectTo(const QByteArray& path)
     return fd;
 }
 
+// The user id of the process that listens on the other end.
+std::optional<uid_t> peerUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return std::nullopt;
+    return peer.uid;
+}
+
+QString socketIn(const InstanceFolder& folder)
+{
+    return folder.exists() ? QDir(folder.path()).filePath(QStringLiteral("zindle.socket")) : QString();
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(QString name) : name_(std::move(name)), lock_(name_ + QStringLiteral(".lock"))
+SingleInstance::SingleInstance()
 {
-    // A live instance's lock is never stale, however old; a dead one's is (its process is gone).
-    lock_.setStaleLockTime(0);
+    const InstanceFolder folder = InstanceFolder::find();
+    socketPath_ = socketIn(folder);
+    if (!folder.exists())
+        error_ = folder.error() + QStringLiteral("; this Zindle runs alone, and later launches cannot hand it their links");
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (server_)
-        server_->close();
-}
+SingleInstance::SingleInstance(QString socketPath) : socketPath_(std::move(socketPath)) {}
 
-QString SingleInstance::defaultName()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(QStringLiteral("zindle.socket"));
-    return QDir::temp().filePath(QStringLiteral("zindle-%1.socket").arg(::getuid()));
-}
+SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Role SingleInstance::start(const QStringList& urls, int handOverTime)
 {
-    if (lock_.tryLock(0)) {
-        primary_ = true;
+    if (socketPath_.isEmpty())
+        return Role::primary; // alone, as the constructor said
+    lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
+    // A live instance's lock is never stale, however old; a dead one's is (its process is gone).
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        listener_ = std::make_unique<LinkListener>(socketPath_);
+        QString error;
+        if (!listener_->open(&error)) {
+            // Holding the lock with nobody listening would stall every later launch.
+            listener_.reset();
+            lock_.reset();
+            error_ = error + QStringLiteral("; this Zindle runs alone, and later launches start on their own");
+        }
         return Role::primary;
     }
-    if (lock_.error() != QLockFile::LockFailedError) {
+    if (lock_->error() != QLockFile::LockFailedError) {
+        lock_.reset();
         // Nowhere to coordinate: run alone rather than not at all.
-        error_ = QStringLiteral("cannot make the lock file %1.lock; later launches cannot hand their links over")
-                     .arg(name_);
+        error_ = QStringLiteral("cannot make the lock file %1.lock; this Zindle runs alone").arg(socketPath_);
         return Role::primary;
     }
     if (handOver(urls, handOverTime))
         return Role::handedOver;
-    error_ = QStringLiteral("the running Zindle did not answer on %1").arg(name_);
     return Role::failed;
 }
 
-void SingleInstance::listen()
+void SingleInstance::serve()
 {
-    if (!primary_)
+    if (!listener_)
         return;
-    // What a crashed instance left here would refuse the listen.
-    QLocalServer::removeServer(name_);
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
-        error_ = QStringLiteral("cannot listen on %1 (%2); later launches cannot hand their links over")
-                     .arg(name_, server_->errorString());
-        return;
-    }
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            auto message = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, message] { *message += socket->readAll(); });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, [this, socket, message] {
-                *message += socket->readAll();
-                socket->deleteLater();
-                if (onDelivery)
-                    onDelivery(decode(*message));
-            });
-        }
-    });
+    listener_->onDelivery = [this](const QStringList& urls) {
+        if (onDelivery)
+            onDelivery(urls);
+    };
+    listener_->onLost = [this](const QString& why) {
+        // Later launches find no lock and start on their own, instead of waiting for an answer.
+        lock_.reset();
+        if (onListenerLost)
+            onListenerLost(why);
+    };
+    listener_->serve();
 }
 
 bool SingleInstance::handOver(const QStringList& urls, int handOverTime)
 {
     // Plain sockets: this runs before any application object, which Qt's sockets want.
-    const QByteArray path = QFile::encodeName(name_);
+    const QByteArray message = linkMessage::encode(urls);
+    if (message.size() > linkMessage::maximumSize) {
+        error_ = QStringLiteral("the links are too long to hand over (%1 bytes; at most %2)")
+                     .arg(message.size())
+                     .arg(linkMessage::maximumSize);
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(socketPath_);
     const QDeadlineTimer deadline(handOverTime);
-    // The running instance may still be on its way to listening: try until the time is up.
+    bool reached = false;
+    // The running instance may still be on its way to listening, or may have dropped this
+    // launch among a crowd of others: try until the time is up.
     while (!deadline.hasExpired()) {
         const Descriptor socket(connectTo(path));
-        if (socket.get() >= 0)
-            return sendAll(socket.get(), encode(urls), deadline);
+        if (socket.get() >= 0) {
+            reached = true;
+            const std::optional<uid_t> peer = peerUser(socket.get());
+            if (peer != ::getuid()) {
+                error_ = peer ? QStringLiteral("%1 is held by another user (uid %2): nothing was handed over")
+                                    .arg(socketPath_)
+                                    .arg(*peer)
+                              : QStringLiteral("%1 does not say whose it is: nothing was handed over").arg(socketPath_);
+                return false;
+            }
+            if (sendAll(socket.get(), message, deadline) && ::shutdown(socket.get(), SHUT_WR) == 0
+                && receiveAnswer(socket.get(), deadline))
+                return true;
+        }
         ::usleep(50'000);
     }
+    error_ = reached ? QStringLiteral("the running Zindle did not take the links on %1").arg(socketPath_)
+                     : QStringLiteral("the running Zindle did not answer on %1").arg(socketPath_);
     return false;
 }
 

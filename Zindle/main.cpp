@@ -77,6 +77,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zindle: %s\n", qPrintable(instance.errorString()));
         return 1;
     case zindleapp::SingleInstance::Role::primary:
+        if (!instance.errorString().isEmpty())
+            std::fprintf(stderr, "zindle: warning: %s\n", qPrintable(instance.errorString()));
         break;
     }
 
@@ -89,9 +91,10 @@ int main(int argc, char** argv)
         app.showMainWindow();
         app.appDelegate().application(delivered);
     };
-    instance.listen();
-    if (!instance.errorString().isEmpty())
-        std::fprintf(stderr, "zindle: warning: %s\n", qPrintable(instance.errorString()));
+    instance.onListenerLost = [](const QString& why) {
+        std::fprintf(stderr, "zindle: warning: %s; later launches start on their own\n", qPrintable(why));
+    };
+    instance.serve();
     app.appDelegate().applicationDidFinishLaunching(application.get());
     app.showMainWindow();
     if (!urls.isEmpty())

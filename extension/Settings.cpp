@@ -12,6 +12,10 @@
 #include "platform/update/VersionWeight.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <span>
 #include <string_view>
@@ -245,17 +249,36 @@ void Settings::checkForUpdates(std::function<void()> finished)
 {
     const std::int64_t ownWeight = update::convertVersionToWeight(pluginVersion());
     auto check = [self = sharedSettings(), ownWeight, finished = std::move(finished)](
-                           foundation::FetchResult result) {
+                           foundation::FetchResult result) mutable {
         // Whatever body arrived is read, whatever the status; no response ends the check.
-        if (result.succeeded()) {
-            SimpleSparklerChecker checker;
-            checker.parse(result.body);
-            const std::optional<QString> latest = checker.latestVersion();
-            if (latest && ownWeight < update::convertVersionToWeight(latest->toStdString()))
-                self->setUpdateDetails(mossbell::UpdateAvailableDetails{latest->toStdString()});
+        if (!result.succeeded()) {
+            if (finished)
+                finished();
+            return;
         }
-        if (finished)
-            finished();
+        // The fetch hands the body over on the main thread; a feed is the network's, so it is
+        // read on a worker, and the one store into the notice comes back to the main thread,
+        // where the header reads it.
+        using Latest = std::optional<QString>;
+        auto promise = std::make_shared<QPromise<Latest>>();
+        auto* watcher = new QFutureWatcher<Latest>(QCoreApplication::instance());
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                         [watcher, self = std::move(self), ownWeight, finished = std::move(finished)] {
+                             const Latest latest = watcher->future().resultCount() > 0 ? watcher->result() : Latest();
+                             if (latest && ownWeight < update::convertVersionToWeight(latest->toStdString()))
+                                 self->setUpdateDetails(mossbell::UpdateAvailableDetails{latest->toStdString()});
+                             watcher->deleteLater();
+                             if (finished)
+                                 finished();
+                         });
+        watcher->setFuture(promise->future());
+        QThreadPool::globalInstance()->start([promise, body = std::move(result.body)] {
+            promise->start();
+            SimpleSparklerChecker checker;
+            checker.parse(body);
+            promise->addResult(checker.latestVersion());
+            promise->finish();
+        });
     };
     foundation::fetch(updateFeedUrl_, std::move(check), foundation::defaultFetchTimeout, update::feedSizeLimit);
 }

@@ -131,9 +131,10 @@ public:
     foundation::ObservationToken observeUpdateDetails(std::function<void()> callback);
 
     /// Fetches the update feed once and, when its latest version weighs more than
-    /// pluginVersion(), sets updateDetails. Failures change nothing and are not reported.
-    /// finished (optional) is called on the main thread when the check ends, either way. The
-    /// check holds the model until it ends.
+    /// pluginVersion(), sets updateDetails. The feed is read on a worker thread; the notice is
+    /// set on the main thread. Failures change nothing and are not reported. finished
+    /// (optional) is called on the main thread when the check ends, either way. The check
+    /// holds the model until it ends. Main thread.
     virtual void checkForUpdates(std::function<void()> finished = {});
     /// The feed the check reads: update::feedUrl() (the product's, which the host
     /// application's updater reads too) unless setUpdateFeedUrl says otherwise.

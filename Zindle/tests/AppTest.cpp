@@ -10,6 +10,7 @@
 #include "Mossbell/MossFont.h"
 #include "Mossbell/tests/QStringPrinter.h"
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/FeedServer.h"
 #include "testing/UrlCatcher.h"
 
 #include <gmock/gmock.h>
@@ -88,6 +89,55 @@ TEST(RoutingTest, OnlyTheExactUpdateLinkAsksForACheck)
     alone.routeURL("zindle://openAndUpdate");
     alone.sparkleHelper = std::make_shared<SparkleHelper>();
     alone.routeURL("zindle://openAndUpdate");
+}
+
+// The real controller, counting what it is asked: its checks go to a feed that never answers,
+// so the first stays under way with its dialog up.
+class FocusCountingController final : public update::StandardUpdaterController {
+public:
+    using StandardUpdaterController::StandardUpdaterController;
+    int checks = 0;
+    int raises = 0;
+    void checkForUpdates(const void* sender) override
+    {
+        ++checks;
+        StandardUpdaterController::checkForUpdates(sender);
+    }
+    void showCheckInFocus() override
+    {
+        ++raises;
+        StandardUpdaterController::showCheckInFocus();
+    }
+};
+
+TEST(RoutingTest, UpdateLinksWhileACheckShowsComeToOneRaisePerDelivery)
+{
+    testing_support::FeedServer feed;
+    feed.hang();
+    qputenv("ZINDLE_UPDATE_FEED_URL", feed.url().toEncoded());
+    FocusCountingController* controller = nullptr;
+    ZindleApp app([&](bool starting, update::UpdaterDelegate* delegate) {
+        auto made = std::make_unique<FocusCountingController>(starting, delegate);
+        controller = made.get();
+        return made;
+    });
+    const QStringList flood(80'000, QStringLiteral("zindle://openAndUpdate"));
+    app.appDelegate().application(flood);
+    EXPECT_EQ(controller->checks, 1) << "the first link starts the check";
+    EXPECT_EQ(controller->raises, 1) << "the rest only bring it to the front, once";
+    ASSERT_TRUE(controller->isShowingCheck());
+
+    app.appDelegate().application({"zindle://openAndUpdate", "https://vartlow.com/", "zindle://openAndUpdate"});
+    app.appDelegate().application({"https://vartlow.com/"});
+    EXPECT_EQ(controller->checks, 1);
+    EXPECT_EQ(controller->raises, 2) << "one raise for the delivery with update links, none for the other";
+
+    controller->userDriver().dialog()->close(); // the user cancels: nothing shows any more
+    ASSERT_FALSE(controller->isShowingCheck());
+    app.appDelegate().application({"zindle://openAndUpdate", "zindle://openAndUpdate"});
+    EXPECT_EQ(controller->checks, 2) << "a new check, and the second link joins it";
+    EXPECT_EQ(controller->raises, 3);
+    qunsetenv("ZINDLE_UPDATE_FEED_URL");
 }
 
 TEST(StartUpTest, TheControllerIsMadeStoppedThenStartedAndTheHelperShared)

@@ -1,6 +1,8 @@
-// One running application per user: the hand-over of links in process, then between real
-// processes of bin/zindle, whose update check meets a feed server here; and a socket a crashed
-// instance left behind does not stop the next start.
+// One running application per user: the hand-over of links in process, and what a client of
+// the socket can and cannot do to it; then real processes of bin/zindle, whose update check
+// meets a feed server here: where the socket lives and who may be reached there, a crashed
+// instance, a launch without a display, a process out of descriptors, a flood of links.
+#include "Zindle/LinkMessage.h"
 #include "Zindle/SingleInstance.h"
 
 #include "Mossbell/tests/QStringPrinter.h"
@@ -10,9 +12,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <future>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zindleapp {
 namespace {
@@ -22,23 +36,127 @@ using foundation::test::runEventLoopFor;
 using foundation::test::runEventLoopUntil;
 using namespace std::chrono_literals;
 
-TEST(SingleInstanceTest, ALaterStartHandsItsLinksToTheFirst)
+// Runs work on a thread of its own while the main thread's event loop serves the instance.
+template <typename Work>
+auto whileServing(Work work)
 {
+    auto result = std::async(std::launch::async, std::move(work));
+    EXPECT_TRUE(runEventLoopUntil([&] { return result.wait_for(0s) == std::future_status::ready; }));
+    return result.get();
+}
+
+// A client of the socket that says what it likes, the way a hostile local process would.
+class RawClient {
+public:
+    explicit RawClient(const QString& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected() const { return connected_; }
+    void send(const QByteArray& data) { ::send(fd_, data.constData(), size_t(data.size()), MSG_NOSIGNAL); }
+    void finish() { ::shutdown(fd_, SHUT_WR); }
+    // What the instance answered before closing, or nullopt when it did not close in time.
+    std::optional<QByteArray> answer(std::chrono::milliseconds within = 10s)
+    {
+        QByteArray answer;
+        pollfd entry{fd_, POLLIN, 0};
+        while (::poll(&entry, 1, int(within.count())) > 0) {
+            char buffer[256];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return answer;
+            answer.append(buffer, n);
+        }
+        return std::nullopt;
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+class InProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(first.start({"zindle://ignored-by-the-first"}), SingleInstance::Role::primary)
+            << first.errorString().toStdString();
+        first.onDelivery = [this](const QStringList& urls) { delivered.push_back(urls); };
+        first.serve();
+    }
+
+    SingleInstance::Role laterStart(const QStringList& urls)
+    {
+        return whileServing([&] { return SingleInstance(name).start(urls); });
+    }
+
     QTemporaryDir directory;
     const QString name = directory.filePath("zindle.socket");
-    SingleInstance first(name);
+    SingleInstance first{name};
     std::vector<QStringList> delivered;
-    first.onDelivery = [&](const QStringList& urls) { delivered.push_back(urls); };
-    ASSERT_EQ(first.start({"zindle://ignored-by-the-first"}), SingleInstance::Role::primary) << first.errorString().toStdString();
-    first.listen();
+};
 
-    SingleInstance second(name);
-    EXPECT_EQ(second.start({"zindle://openAndUpdate", "https://vartlow.com/ a b"}), SingleInstance::Role::handedOver);
-    SingleInstance third(name);
-    EXPECT_EQ(third.start({}), SingleInstance::Role::handedOver);
-    ASSERT_TRUE(runEventLoopUntil([&] { return delivered.size() == 2; }));
-    EXPECT_EQ(delivered[0], (QStringList{"zindle://openAndUpdate", "https://vartlow.com/ a b"}));
+TEST_F(InProcess, ALaterStartHandsEachArgumentOverWhole)
+{
+    const QStringList links{"zindle://openAndUpdate", "https://vartlow.com/ a b", "zindle://x/\nzindle://openAndUpdate",
+                            "", QString::fromUtf8("zindle://\xc3\xa9t\xc3\xa9")};
+    EXPECT_EQ(laterStart(links), SingleInstance::Role::handedOver);
+    EXPECT_EQ(laterStart({}), SingleInstance::Role::handedOver);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0], links) << "a line break or an empty argument stays one argument";
     EXPECT_EQ(delivered[1], QStringList{}) << "a bare second launch only brings the first to the front";
+
+    SingleInstance tooMuch(name);
+    EXPECT_EQ(tooMuch.start(QStringList(3000, QString(30, u'x'))), SingleInstance::Role::failed);
+    EXPECT_THAT(tooMuch.errorString().toStdString(), HasSubstr("too long to hand over"));
+}
+
+TEST_F(InProcess, NoClientTakesTheInstanceDown)
+{
+    const QByteArray update = linkMessage::encode({"zindle://openAndUpdate"});
+    struct Case {
+        const char* name;
+        QByteArray message;
+        bool closes; // the client closes its side; else it just sits there
+    };
+    const Case cases[] = {
+        {"says nothing and stays", {}, false},
+        {"sends half a link and stays", update.left(7), false},
+        {"cuts a link short", update.left(update.size() - 1), true},
+        {"claims a link longer than it sends", QByteArray("\x7f\xff\xff\xff", 4) + "zindle://", true},
+        {"sends more than any delivery", linkMessage::encode(QStringList(3000, QString(30, u'x'))), true},
+        {"sends more than any delivery and stays", QByteArray(linkMessage::maximumSize + 1, 'x'), false},
+    };
+    for (const Case& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const std::optional<QByteArray> answer = whileServing([&] {
+            RawClient client(name);
+            client.send(bad.message);
+            if (bad.closes)
+                client.finish();
+            return client.answer();
+        });
+        ASSERT_TRUE(answer.has_value()) << "the instance drops the client in a few seconds";
+        EXPECT_EQ(*answer, "") << "and takes nothing";
+    }
+    EXPECT_TRUE(delivered.empty());
+
+    // A crowd of idle clients at once, then a real launch: it is answered.
+    std::vector<std::unique_ptr<RawClient>> crowd;
+    for (int i = 0; i < 50; ++i)
+        crowd.push_back(std::make_unique<RawClient>(name));
+    EXPECT_EQ(laterStart({"zindle://openAndUpdate"}), SingleInstance::Role::handedOver);
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0], QStringList{"zindle://openAndUpdate"});
 }
 
 // bin/zindle, on the offscreen platform, with the user's runtime directory and the feed of this
@@ -54,48 +172,66 @@ protected:
         }
     }
 
-    enum class Display { offscreen, none };
+    struct Options {
+        bool display = true;
+        /// The runtime directory; empty leaves XDG_RUNTIME_DIR unset.
+        QString runtime;
+        /// The temporary folder (TMPDIR).
+        QString temporary;
+        /// The most descriptors the process may open; 0 leaves the limit as it is.
+        rlim_t fileLimit = 0;
+    };
 
-    QProcessEnvironment launchEnvironment(Display display) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (display == Display::offscreen) {
-            environment.insert("QT_QPA_PLATFORM", "offscreen");
-        } else {
-            for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-                environment.remove(variable);
-        }
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        environment.insert("ZINDLE_UPDATE_FEED_URL", feed.url().toString());
-        return environment;
-    }
+    Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
 
-    QProcess& launch(const QStringList& arguments, Display display = Display::offscreen)
+    QProcess& launch(const QStringList& arguments) { return launch(arguments, defaults()); }
+    QProcess& launch(const QStringList& arguments, const Options& options)
     {
         auto* process = new QProcess;
         processes_.push_back(process);
-        process->setProcessEnvironment(launchEnvironment(display));
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            environment.remove(variable);
+        if (options.display)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!options.runtime.isEmpty())
+            environment.insert("XDG_RUNTIME_DIR", options.runtime);
+        environment.insert("TMPDIR", options.temporary);
+        environment.insert("ZINDLE_UPDATE_FEED_URL", feed.url().toString());
+        process->setProcessEnvironment(environment);
+        if (options.fileLimit > 0) {
+            const rlim_t limit = options.fileLimit;
+            process->setChildProcessModifier([limit] {
+                const rlimit files{limit, limit};
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            });
+        }
         process->start(ZINDLE_PROGRAM, arguments);
         EXPECT_TRUE(process->waitForStarted(5000));
         return *process;
     }
 
-    // Launches the one instance and waits until it listens.
-    QProcess& launchFirst(const QStringList& arguments = {})
+    // Launches the one instance and waits until it listens at socket.
+    QProcess& launchFirst(const QStringList& arguments = {}) { return launchFirst(arguments, defaults(), socket()); }
+    QProcess& launchFirst(const QStringList& arguments, const Options& options, const QString& socket)
     {
-        QProcess& first = launch(arguments);
-        EXPECT_TRUE(runEventLoopUntil([&] { return QFileInfo(socket()).lastModified() > startedAfter_; }));
+        QProcess& first = launch(arguments, options);
+        EXPECT_TRUE(runEventLoopUntil([&] {
+            struct stat status {};
+            return ::stat(QFile::encodeName(socket).constData(), &status) == 0
+                   && QFileInfo(socket).lastModified() > startedAfter_;
+        }));
         return first;
     }
 
     // A later launch: it must end soon, having handed its links over.
-    void handOver(const QStringList& arguments, Display display = Display::offscreen)
+    void handOver(const QStringList& arguments) { handOver(arguments, defaults()); }
+    void handOver(const QStringList& arguments, const Options& options)
     {
-        QProcess& later = launch(arguments, display);
+        QProcess& later = launch(arguments, options);
         ASSERT_TRUE(runEventLoopUntil([&] { return later.state() == QProcess::NotRunning; }, 15s));
         EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(later.exitCode(), 0);
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     }
 
     QString socket() const { return runtime.filePath("zindle.socket"); }
@@ -104,6 +240,7 @@ protected:
     void expectANewerSocket() { startedAfter_ = QFileInfo(socket()).lastModified(); }
 
     QTemporaryDir runtime;
+    QTemporaryDir temporary;
     testing_support::FeedServer feed;
     QDateTime startedAfter_ = QDateTime::currentDateTime().addSecs(-1);
 
@@ -136,6 +273,30 @@ TEST_F(Launches, TheFirstLaunchRoutesItsOwnLinks)
     EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
 }
 
+// One argument is one link on either road: a line break inside it does not make a second.
+TEST_F(Launches, AnArgumentRoutesAlikeHandedOverOrNot)
+{
+    feed.serve("<rss><channel/></rss>");
+    const QString twoLines = "zindle://x/\nzindle://openAndUpdate";
+    launchFirst({twoLines});
+    handOver({twoLines});
+    runEventLoopFor(500ms);
+    EXPECT_EQ(feed.requests(), 0);
+    handOver({"zindle://openAndUpdate"});
+    EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; })) << "the instance does route links";
+}
+
+TEST_F(Launches, AFloodOfUpdateLinksStartsOneCheck)
+{
+    feed.hang();
+    QProcess& first = launchFirst();
+    handOver(QStringList(2500, QStringLiteral("zindle://openAndUpdate")));
+    handOver(QStringList(2500, QStringLiteral("zindle://openAndUpdate")));
+    runEventLoopFor(500ms);
+    EXPECT_EQ(feed.requests(), 1);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
 // The hand-over comes before any display connection (and so before any GL driver is loaded):
 // a launch from a terminal without a display still reaches the running application, and only
 // a launch that would show the window needs one.
@@ -143,15 +304,14 @@ TEST_F(Launches, ALaterLaunchNeedsNoDisplay)
 {
     feed.serve("<rss><channel/></rss>");
     launchFirst();
-    handOver({"zindle://openAndUpdate"}, Display::none);
+    Options headless = defaults();
+    headless.display = false;
+    handOver({"zindle://openAndUpdate"}, headless);
     EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
 
     QTemporaryDir elsewhere; // no instance there: this launch would be the first
-    QProcess alone;
-    QProcessEnvironment environment = launchEnvironment(Display::none);
-    environment.insert("XDG_RUNTIME_DIR", elsewhere.path());
-    alone.setProcessEnvironment(environment);
-    alone.start(ZINDLE_PROGRAM, {});
+    headless.runtime = elsewhere.path();
+    QProcess& alone = launch({}, headless);
     ASSERT_TRUE(alone.waitForFinished(15000));
     EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(alone.exitCode(), 1);
@@ -174,6 +334,250 @@ TEST_F(Launches, ACrashedInstanceDoesNotStopTheNextStart)
     handOver({"zindle://openAndUpdate"});
     EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
 }
+
+// An instance that can open few descriptors, with a crowd of clients that never say anything
+// holding them open: the next launch is still answered.
+TEST_F(Launches, AnInstanceOutOfDescriptorsStillAnswers)
+{
+    feed.serve("<rss><channel/></rss>");
+    Options scarce = defaults();
+    scarce.fileLimit = 64;
+    QProcess& first = launchFirst({}, scarce, socket());
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 80; ++i)
+        idle.push_back(std::make_unique<RawClient>(socket()));
+    runEventLoopFor(300ms);
+    handOver({"zindle://openAndUpdate"});
+    EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// --- Where the socket lives, and who can be reached there ---
+
+constexpr uid_t otherUser = 65534; // nobody
+
+// Another user's listener on path, in a process of its own: it counts what it is sent.
+class ForeignListener {
+public:
+    explicit ForeignListener(const QString& path)
+    {
+        int report[2];
+        if (::pipe(report) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(report[0]);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ::unlink(name.constData());
+            // Bound as root (the folder may be root's), listening as the other user: the
+            // credentials a client sees are the listener's when it began to listen.
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::chmod(name.constData(), 0777) != 0
+                || ::setgid(otherUser) != 0 || ::setuid(otherUser) != 0 || ::listen(fd, 16) != 0)
+                ::_exit(2);
+            (void)!::write(report[1], "L", 1);
+            for (;;) {
+                const int client = ::accept(fd, nullptr, nullptr);
+                char buffer[4096];
+                ssize_t n = 0;
+                while ((n = ::read(client, buffer, sizeof buffer)) > 0)
+                    (void)!::write(report[1], buffer, size_t(n));
+                ::close(client);
+            }
+        }
+        ::close(report[1]);
+        report_ = report[0];
+        char ready = 0;
+        listening_ = ::read(report_, &ready, 1) == 1;
+    }
+    ~ForeignListener()
+    {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+        ::close(report_);
+    }
+    ForeignListener(const ForeignListener&) = delete;
+    ForeignListener& operator=(const ForeignListener&) = delete;
+
+    bool listening() const { return listening_; }
+    // Every byte any client sent it so far.
+    QByteArray received() const
+    {
+        QByteArray all;
+        pollfd entry{report_, POLLIN, 0};
+        char buffer[4096];
+        ssize_t n = 0;
+        while (::poll(&entry, 1, 0) > 0 && (n = ::read(report_, buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+
+private:
+    pid_t child_ = -1;
+    int report_ = -1;
+    bool listening_ = false;
+};
+
+QString ownFolderIn(const QString& temporary)
+{
+    return QDir(temporary).filePath(QStringLiteral("zindle-%1").arg(::getuid()));
+}
+
+void makeFolder(const QString& path, mode_t mode)
+{
+    QDir().mkdir(path);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// What a case leaves before the launch.
+struct Arranged {
+    /// XDG_RUNTIME_DIR; empty: unset.
+    QString runtime;
+    /// Where the launch is to listen, when it hands over.
+    QString socket;
+    std::unique_ptr<ForeignListener> foreign;
+    std::unique_ptr<QLockFile> heldLock;
+};
+
+struct PlaceCase {
+    const char* name;
+    bool needsRoot;
+    std::function<Arranged(const QString& runtime, const QString& temporary)> arrange;
+    /// What the first launch says on standard error, once; empty: it says nothing.
+    const char* says;
+    /// handsOver: the first listens and a second hands over; runsAlone: the first runs without
+    /// a listener and so does a second; fails: the launch ends at once with exit 1.
+    enum Outcome { handsOver, runsAlone, fails } outcome;
+};
+
+void PrintTo(const PlaceCase& place, std::ostream* out) { *out << place.name; }
+
+class SocketPlaces : public Launches, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(SocketPlaces, OnlyTheUsersOwnInstanceIsEverReached)
+{
+    const PlaceCase& place = GetParam();
+    if (place.needsRoot && ::getuid() != 0)
+        GTEST_SKIP() << "needs files and a process of another user, which only root can make here";
+    feed.serve("<rss><channel/></rss>");
+    Arranged arranged = place.arrange(runtime.path(), temporary.path());
+    Options options = defaults();
+    options.runtime = arranged.runtime;
+
+    QProcess& first = place.outcome == PlaceCase::handsOver ? launchFirst({}, options, arranged.socket) : launch({}, options);
+    switch (place.outcome) {
+    case PlaceCase::handsOver:
+        handOver({"zindle://openAndUpdate"}, options);
+        EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
+        break;
+    case PlaceCase::runsAlone: {
+        QProcess& second = launch({"zindle://openAndUpdate"}, options);
+        EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; })) << "the second runs alone too";
+        EXPECT_EQ(second.state(), QProcess::Running);
+        break;
+    }
+    case PlaceCase::fails:
+        ASSERT_TRUE(first.waitForFinished(15000));
+        EXPECT_EQ(first.exitCode(), 1);
+        break;
+    }
+    runEventLoopFor(300ms);
+    if (place.outcome != PlaceCase::fails) {
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
+
+    const QString errors = QString::fromLocal8Bit(first.readAllStandardError());
+    if (*place.says) {
+        EXPECT_EQ(errors.count(QString::fromUtf8(place.says)), 1) << errors.toStdString();
+    } else {
+        EXPECT_THAT(errors.toStdString(), ::testing::Not(HasSubstr("zindle:")));
+    }
+    if (arranged.foreign) {
+        EXPECT_EQ(arranged.foreign->received(), "") << "nothing ever reaches another user's listener";
+    }
+    if (place.outcome == PlaceCase::handsOver) {
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(arranged.socket).path()).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 077, 0u) << "the socket's folder is the user's alone";
+        ASSERT_EQ(::stat(QFile::encodeName(arranged.socket).constData(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 077, 0u);
+    }
+}
+
+Arranged inTheRuntimeFolder(const QString& runtime, const QString&)
+{
+    return {runtime, QDir(runtime).filePath("zindle.socket"), nullptr, nullptr};
+}
+
+// XDG_RUNTIME_DIR unset; the temporary folder holds what make leaves there.
+template <typename Make>
+std::function<Arranged(const QString&, const QString&)> withoutRuntimeFolder(Make make)
+{
+    return [make](const QString&, const QString& temporary) {
+        Arranged arranged{{}, QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
+        make(temporary, arranged);
+        return arranged;
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SocketPlaces,
+    ::testing::Values(
+        PlaceCase{"TheRuntimeFolder", false, inTheRuntimeFolder, "", PlaceCase::handsOver},
+        PlaceCase{"AFolderOfOurOwnInTheTemporaryFolder", false, withoutRuntimeFolder([](const QString&, Arranged&) {}), "",
+                  PlaceCase::handsOver},
+        PlaceCase{"AnOpenRuntimeFolderIsPassedOverForOurOwn", false,
+                  [](const QString& runtime, const QString& temporary) {
+                      ::chmod(QFile::encodeName(runtime).constData(), 0777);
+                      return Arranged{runtime, QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
+                  },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"AnotherUsersSocketAndLockWhereTheyUsedToBe", true,
+                  withoutRuntimeFolder([](const QString& temporary, Arranged& arranged) {
+                      const QString old = QDir(temporary).filePath(QStringLiteral("zindle-%1.socket").arg(::getuid()));
+                      arranged.foreign = std::make_unique<ForeignListener>(old);
+                      QFile(old + ".lock").open(QIODevice::WriteOnly);
+                  }),
+                  "", PlaceCase::handsOver},
+        PlaceCase{"AnotherUsersFolderWithAListener", true,
+                  withoutRuntimeFolder([](const QString& temporary, Arranged& arranged) {
+                      const QString folder = ownFolderIn(temporary);
+                      makeFolder(folder, 0700);
+                      arranged.foreign = std::make_unique<ForeignListener>(QDir(folder).filePath("zindle.socket"));
+                      arranged.heldLock = std::make_unique<QLockFile>(QDir(folder).filePath("zindle.socket.lock"));
+                      arranged.heldLock->tryLock(0);
+                      (void)::chown(QFile::encodeName(folder).constData(), otherUser, otherUser);
+                  }),
+                  "belongs to another user (uid 65534)", PlaceCase::runsAlone},
+        PlaceCase{"ALinkToAFolderOfOurOwn", false,
+                  withoutRuntimeFolder([](const QString& temporary, Arranged&) {
+                      makeFolder(QDir(temporary).filePath("target"), 0700);
+                      QFile::link(QDir(temporary).filePath("target"), ownFolderIn(temporary));
+                  }),
+                  "is a symbolic link, not a folder", PlaceCase::runsAlone},
+        PlaceCase{"AFile", false,
+                  withoutRuntimeFolder([](const QString& temporary, Arranged&) {
+                      QFile(ownFolderIn(temporary)).open(QIODevice::WriteOnly);
+                  }),
+                  "is not a folder", PlaceCase::runsAlone},
+        PlaceCase{"AFolderOpenToOthers", false,
+                  withoutRuntimeFolder([](const QString& temporary, Arranged&) { makeFolder(ownFolderIn(temporary), 0755); }),
+                  "is open to other users (mode 0755)", PlaceCase::runsAlone},
+        PlaceCase{"AListenerOfAnotherUserInOurOwnFolder", true,
+                  [](const QString& runtime, const QString&) {
+                      Arranged arranged{runtime, {}, std::make_unique<ForeignListener>(QDir(runtime).filePath("zindle.socket")),
+                                        std::make_unique<QLockFile>(QDir(runtime).filePath("zindle.socket.lock"))};
+                      arranged.heldLock->tryLock(0);
+                      return arranged;
+                  },
+                  "is held by another user (uid 65534): nothing was handed over", PlaceCase::fails}),
+    [](const ::testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace zindleapp

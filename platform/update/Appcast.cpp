@@ -127,7 +127,7 @@ Appcast Appcast::parse(const QByteArray& data)
 {
     ItemReader reader;
     if (const auto error = parseFeed(data, reader))
-        throw AppcastError("it is not well-formed XML: " + error->description().toStdString());
+        throw AppcastError((error->refused ? "it " : "it is not well-formed XML: ") + error->description().toStdString());
     if (reader.rootElement != QLatin1String("rss"))
         throw AppcastError("it is not an RSS document (its root element is <" + reader.rootElement.toStdString() + ">)");
     Appcast appcast;

@@ -34,7 +34,8 @@ struct AppcastItem {
     QUrl downloadPage() const;
 };
 
-/// A feed that cannot be read as an appcast: not well-formed, or not an RSS document.
+/// A feed that cannot be read as an appcast: not well-formed, refused by the feed reader, or
+/// not an RSS document.
 class AppcastError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -44,7 +45,8 @@ public:
 class Appcast {
 public:
     /// Reads data with the update layer's feed reader. Throws AppcastError saying why (with
-    /// the line) when the document is not well-formed XML or its root is not "rss".
+    /// the line) when the document is not well-formed XML, the reader refused it, or its root
+    /// is not "rss".
     static Appcast parse(const QByteArray& data);
 
     const std::vector<AppcastItem>& items() const { return items_; }

@@ -12,6 +12,11 @@ StandardUpdaterController::StandardUpdaterController(bool startingUpdater, Updat
         updater_.startUpdater();
 }
 
+bool StandardUpdaterController::isShowingCheck() const
+{
+    return updater_.sessionInProgress() || (userDriver_.dialog() && userDriver_.dialog()->isVisible());
+}
+
 void StandardUpdaterController::checkForUpdates(const void*)
 {
     updater_.checkForUpdates();

@@ -30,6 +30,11 @@ public:
     /// host's tests can count the checks it asks for.
     virtual void checkForUpdates(const void* sender);
 
+    /// Whether a check runs or its dialog is up: then asking again only brings it to the front.
+    bool isShowingCheck() const;
+    /// Brings what the check shows to the front. Virtual, like checkForUpdates.
+    virtual void showCheckInFocus() { userDriver_.showUpdateInFocus(); }
+
     Updater& updater() { return updater_; }
     const Updater& updater() const { return updater_; }
     StandardUserDriver& userDriver() { return userDriver_; }

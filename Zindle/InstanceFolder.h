@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace zindleapp {
+
+/// The folder of the one instance's socket and lock: one that only this user can use, so no
+/// other local user can stand in for the running instance or stall a launch. Any thread.
+class InstanceFolder {
+public:
+    /// $XDG_RUNTIME_DIR when it is set and safe; otherwise "zindle-<uid>" in the temporary
+    /// folder, made with mode 0700 when it is missing. None, with the reasons, when neither is
+    /// safe.
+    static InstanceFolder find();
+
+    /// Why the folder at path is not safe: not a directory of its own (a link is refused, not
+    /// followed), not owned by this user, or open to others. None when it is safe.
+    static std::optional<QString> unsafeBecause(const QString& path);
+
+    bool exists() const { return !path_.isEmpty(); }
+    /// The folder; empty when there is none.
+    const QString& path() const { return path_; }
+    /// Why there is none; empty when there is one.
+    const QString& error() const { return error_; }
+
+private:
+    QString path_;
+    QString error_;
+};
+
+} // namespace zindleapp

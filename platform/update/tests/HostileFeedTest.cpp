@@ -1,0 +1,133 @@
+// Feeds made to cost: each is refused by the reader, with its words, in little time and memory,
+// through both roads a feed takes (the walk the effect's check makes, and the appcast of the
+// application's updater); and a large honest feed under the fetch limit still reads.
+#include "platform/update/Appcast.h"
+#include "platform/update/FeedAddress.h"
+#include "platform/update/FeedParser.h"
+
+#include "testing/PeakMemory.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace update {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+QByteArray repeated(const QByteArray& part, int times)
+{
+    QByteArray whole;
+    whole.reserve(part.size() * times);
+    for (int i = 0; i < times; ++i)
+        whole += part;
+    return whole;
+}
+
+QByteArray attributes(int count, const QByteArray& value = "1")
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " a" + QByteArray::number(i) + "=\"" + value + "\"";
+    return text;
+}
+
+QByteArray nested(int depth) { return repeated("<a>", depth) + repeated("</a>", depth); }
+
+const QByteArray version = "<sparkle:shortVersionString>9.9</sparkle:shortVersionString>";
+
+// Counts what the walk reports.
+class Counter final : public FeedParserDelegate {
+public:
+    int elements = 0;
+    void parserDidStartElement(const QString&, const QString&, const QXmlStreamAttributes&) override { ++elements; }
+};
+
+struct Hostile {
+    const char* name;
+    QByteArray document;
+    const char* reason;
+};
+
+std::vector<Hostile> hostileFeeds()
+{
+    const QByteArray entity = "<!DOCTYPE rss [<!ENTITY big \"" + QByteArray(4000, 'x') + "\">]>";
+    return {
+        {"an entity of 4000 characters used 50,000 times", entity + "<rss>" + repeated("&big;", 50'000) + "</rss>",
+         "it declares a document type, which no update feed needs (line 1, column 1)"},
+        {"the same in a 2.7 MB feed", entity + "<rss>" + repeated("&big;", 540'000) + "</rss>",
+         "it declares a document type"},
+        {"entities of entities", R"(<?xml version="1.0"?>
+<!DOCTYPE rss [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">
+<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">]><rss>&e;&e;&e;&e;&e;</rss>)",
+         "it declares a document type, which no update feed needs (line 2, column 1)"},
+        {"an external entity", R"(<!DOCTYPE rss [<!ENTITY x SYSTEM "file:///etc/passwd">]><rss>&x;</rss>)",
+         "it declares a document type"},
+        {"a document type after a comment", "<!-- <!DOCTYPE x> --><?pi <!x ?>\n <!DOCTYPE rss><rss/>",
+         "it declares a document type, which no update feed needs (line 2, column 2)"},
+        {"150,000 attributes on one element (1.1 MB)", "<rss><channel" + attributes(150'000) + "/></rss>",
+         "it has an element with more than 256 attributes (line 1, column "},
+        {"257 attributes whose values hold markup", "<rss" + attributes(257, "<x> '>'") + "/>",
+         "it has an element with more than 256 attributes"},
+        {"1,000,000 levels of nesting (7 MB; the fetch stops at 4)", "<rss>" + nested(1'000'000) + "</rss>",
+         "it nests its elements deeper than 256 levels (line 1, column "},
+        {"257 levels", "<rss>" + nested(256) + "</rss>", "it nests its elements deeper than 256 levels"},
+    };
+}
+
+TEST(HostileFeed, IsRefusedInWordsAtLittleCost)
+{
+    for (const Hostile& hostile : hostileFeeds()) {
+        SCOPED_TRACE(hostile.name);
+        std::string reason;
+        int reported = -1;
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] {
+            try {
+                Appcast::parse(hostile.document);
+            } catch (const AppcastError& error) {
+                reason = error.what();
+            }
+            Counter counter;
+            parseFeed(hostile.document, counter);
+            reported = counter.elements;
+        });
+        const auto took = std::chrono::steady_clock::now() - start;
+
+        EXPECT_THAT(reason, HasSubstr(hostile.reason));
+        EXPECT_LE(reported, maximumFeedDepth + 1) << "what came before the fault may be reported, nothing after";
+        // Loose bounds, machines and sanitizers being what they are: these feeds cost seconds
+        // and gigabytes when read as they ask.
+        EXPECT_LT(took, 2s);
+        if (growth) {
+            EXPECT_LT(*growth, 64ll << 20) << "peak memory grew by " << (*growth >> 20) << " MB";
+        }
+    }
+}
+
+TEST(HostileFeed, TheLimitsLeaveEveryHonestFeedReadable)
+{
+    // At the limits themselves.
+    Counter counter;
+    EXPECT_FALSE(parseFeed("<rss" + attributes(256) + ">" + nested(maximumFeedDepth - 1) + "</rss>", counter));
+    EXPECT_EQ(counter.elements, maximumFeedDepth);
+
+    // A feed as large as a check takes, with many releases.
+    const QByteArray item = "<item><title>Zindle</title>" + version
+                            + "<description><![CDATA[<p>Notes &amp; more <!DOCTYPE in text></p>]]></description>"
+                              "<enclosure url=\"https://d/z.xz\" sparkle:version=\"9\" length=\"1\"/></item>\n";
+    const QByteArray feed = "<rss><channel>" + repeated(item, int(feedSizeLimit / item.size()) - 1) + "</channel></rss>";
+    ASSERT_LE(feed.size(), feedSizeLimit);
+    std::size_t items = 0;
+    const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] { items = Appcast::parse(feed).items().size(); });
+    EXPECT_EQ(items, std::size_t(feedSizeLimit / item.size()) - 1);
+    if (growth) {
+        EXPECT_LT(*growth, 256ll << 20) << "peak memory grew by " << (*growth >> 20) << " MB";
+    }
+}
+
+} // namespace
+} // namespace update

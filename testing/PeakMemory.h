@@ -1,0 +1,42 @@
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace testing_support {
+
+namespace detail {
+
+// A "Vm...:   <n> kB" line of /proc/self/status, in bytes.
+inline std::optional<long long> statusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return std::nullopt;
+}
+
+} // namespace detail
+
+/// How far the process's peak resident memory rose above what it held before work ran, in
+/// bytes: the kernel's high-water mark is reset first, then read. None where the kernel does
+/// not let the mark be reset. Not for threads doing other work meanwhile.
+inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& work)
+{
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        if (!(reset << "5" << std::flush))
+            return std::nullopt;
+    }
+    const std::optional<long long> before = detail::statusBytes("VmRSS");
+    work();
+    const std::optional<long long> peak = detail::statusBytes("VmHWM");
+    if (!before || !peak)
+        return std::nullopt;
+    return *peak - *before;
+}
+
+} // namespace testing_support
