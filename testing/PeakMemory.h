@@ -22,14 +22,24 @@ inline std::optional<long long> statusBytes(const std::string& field)
 } // namespace detail
 
 /// How far the process's peak resident memory rose above what it held before work ran, in
-/// bytes: the kernel's high-water mark is reset first, then read. None where the kernel does
-/// not let the mark be reset. Not for threads doing other work meanwhile.
+/// bytes (work runs in any case): the kernel's high-water mark is reset first, then read. None where the kernel does
+/// not let the mark be reset, and under AddressSanitizer, whose quarantine keeps freed blocks
+/// resident, so that the mark would count all that work allocated rather than what it held at
+/// once. Not for threads doing other work meanwhile.
 inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& work)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    work();
+    return std::nullopt;
+#else
+    bool reset = false;
     {
-        std::ofstream reset("/proc/self/clear_refs");
-        if (!(reset << "5" << std::flush))
-            return std::nullopt;
+        std::ofstream clearRefs("/proc/self/clear_refs");
+        reset = bool(clearRefs << "5" << std::flush);
+    }
+    if (!reset) {
+        work();
+        return std::nullopt;
     }
     const std::optional<long long> before = detail::statusBytes("VmRSS");
     work();
@@ -37,6 +47,7 @@ inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& wo
     if (!before || !peak)
         return std::nullopt;
     return *peak - *before;
+#endif
 }
 
 } // namespace testing_support
