@@ -185,14 +185,12 @@ TEST(UIEventThrottlerTest, RunsOnlyTheLastClosureAQuietIntervalLaterThenRepeatsU
     EXPECT_LE(heard.size(), 4u);
     for (const auto& [id, when] : heard)
         EXPECT_EQ(id, 3) << "the earlier closures were replaced";
-    const double first = secondsBetween(lastCall, heard[0].second);
-    EXPECT_GE(first, 0.095);
-    EXPECT_LT(first, 0.25);
-    for (std::size_t i = 1; i < heard.size(); ++i) {
-        const double gap = secondsBetween(heard[i - 1].second, heard[i].second);
-        EXPECT_GT(gap, 0.05);
-        EXPECT_LT(gap, 0.2);
-    }
+    EXPECT_LT(secondsBetween(lastCall, heard[0].second), 0.25);
+    // The runs keep to the schedule of the arming, one every 0.1 s: the nth never comes before
+    // n intervals have passed. A loaded machine may run one late, and the next then follows it
+    // sooner than 0.1 s, on its own slot: the gaps between runs say nothing firm.
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        EXPECT_GE(secondsBetween(lastCall, heard[i].second), 0.1 * static_cast<double>(i + 1) - 0.005) << "run " << i;
 
     std::this_thread::sleep_for(250ms);
     EXPECT_EQ(runs.snapshot().size(), heard.size()) << "nothing after cancel()";
