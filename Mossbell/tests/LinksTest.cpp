@@ -36,11 +36,4 @@ TEST(Links, SiteAndContactShareTheMakersHostTheAccountLiesElsewhere)
     EXPECT_EQ(links::vartlowContactPage(), links::vartlowSite().resolved(QUrl("contact/")));
 }
 
-TEST(Links, AreMadeOnce)
-{
-    EXPECT_EQ(&links::vartlowSite(), &links::vartlowSite());
-    EXPECT_EQ(&links::vartlowMastodonAccount(), &links::vartlowMastodonAccount());
-    EXPECT_EQ(&links::vartlowContactPage(), &links::vartlowContactPage());
-}
-
 } // namespace

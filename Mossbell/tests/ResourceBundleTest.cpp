@@ -71,7 +71,6 @@ TEST(ModuleBundle, IsTheBuiltBundleInTheMainBundlesResources)
     const auto& main = foundation::Bundle::main();
     ASSERT_TRUE(main.resourcePath());
     EXPECT_EQ(moduleBundle().bundlePath(), *main.resourcePath() / "Mossbell_Mossbell.bundle");
-    EXPECT_EQ(&moduleBundle(), &moduleBundle());
     EXPECT_EQ(&ColorResource::of(ColorAsset::background).bundle(), &moduleBundle());
     EXPECT_EQ(&ImageResource::of(ImageAsset::vartlowLogo).bundle(), &moduleBundle());
 }

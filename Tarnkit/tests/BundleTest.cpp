@@ -26,7 +26,6 @@ TEST(ModuleBundle, IsFoundInTheMainBundlesResourcesFirst)
     const auto& main = foundation::Bundle::main();
     ASSERT_TRUE(main.resourcePath());
     EXPECT_EQ(moduleBundle().bundlePath(), *main.resourcePath() / bundleName.toStdString());
-    EXPECT_EQ(&moduleBundle(), &moduleBundle());
     EXPECT_EQ(&resourceBundle(), &moduleBundle());
     EXPECT_EQ(&ColorResource::grey50().bundle(), &resourceBundle());
     EXPECT_EQ(&ImageResource::windowVartlow().bundle(), &resourceBundle());

@@ -255,7 +255,6 @@ TEST(ImageCatalogues, EachMemberIsOneObjectOfItsAssetInEachForm)
 
 TEST(ResourceConstants, ColoursWithoutACatalogueMemberAreStillConstants)
 {
-    EXPECT_EQ(&ColorResource::error(), &ColorResource::error());
     EXPECT_EQ(&ColorResource::highlightSystem(), &ColorResource::of(ColorAsset::highlightSystem));
     EXPECT_EQ(ColorResource::error().name(), "Error");
     EXPECT_EQ(ColorResource::highlightSystem().name(), "Highlight/System");

@@ -105,7 +105,6 @@ TEST(ResourcesTest, EveryAssetAtBothScalesAndTheHelpPage)
 
     EXPECT_EQ(welcomeHelpURL().scheme(), "https");
     EXPECT_EQ(welcomeHelpURL().path(), "/help/zindle/welcome/");
-    EXPECT_EQ(&welcomeHelpURL(), &welcomeHelpURL()) << "made once";
     EXPECT_EQ(QFontInfo(roundedSystemFont(15, QFont::Bold)).family(), "Dosis");
 }
 

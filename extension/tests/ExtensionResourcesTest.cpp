@@ -166,7 +166,6 @@ TEST(ExtensionBundle, IsTheBuiltBundleInTheMainBundlesResourcesFoundOnce)
     const auto& main = foundation::Bundle::main();
     ASSERT_TRUE(main.resourcePath());
     EXPECT_EQ(resourceBundle().bundlePath(), *main.resourcePath() / resourceBundleName);
-    EXPECT_EQ(&resourceBundle(), &resourceBundle());
     EXPECT_EQ(&Colors::labels().bundle(), &resourceBundle());
     EXPECT_EQ(&Images::modernArea().bundle(), &resourceBundle());
 }

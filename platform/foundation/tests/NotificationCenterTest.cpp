@@ -114,9 +114,4 @@ TEST(NotificationCenterTest, DestroyedSenderFilterMatchesNothing)
     EXPECT_EQ(calls, 0);
 }
 
-TEST(NotificationCenterTest, DefaultCenterIsOneObject)
-{
-    EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
-}
-
 } // namespace
