@@ -1,6 +1,7 @@
 #include "dsp/LPCVocoderProcessor.h"
 #include "dsp/SpectralShifter.h"
 
+#include "dsp/tests/CpuVersions.h"
 #include "dsp/tests/TestSignals.h"
 #include "dsp/tests/VocoderDefaults.h"
 
@@ -15,8 +16,8 @@
 #include <vector>
 
 // The vocoder's output over a table of settings against output recorded from an earlier build
-// (reference/<case>.f32, raw little-endian floats). Faster code must keep it: bit for bit where a
-// case is marked exact, otherwise within a relative RMS difference of 1e-5.
+// (reference/<case>.f32, raw little-endian floats). Faster code must keep it bit for bit: a
+// tolerance would let a real change through as long as it stayed small.
 //
 // ZINDLE_DSP_WRITE_REFERENCE=1 rewrites the recordings from this build instead: only for a change
 // that is meant to alter the output.
@@ -34,26 +35,25 @@ struct Case {
     bool filters;
     bool compress;
     int block;
-    bool exact;
 };
 
 // Odd block sizes, every voice mode, crush and freeze, odd and small orders, and the three
 // transform sizes of the shifter (1024 at 44.1 and 48 kHz, 640 crushed, 2048 at 96 kHz).
 constexpr Case cases[] = {
-    {"voiced", 44100.0f, 48.0f, 0, 0.0f, false, false, false, false, 511, true},
-    {"voiced-shifted", 44100.0f, 48.0f, 0, 300.0f, false, false, false, false, 333, false},
-    {"noise-carrier", 44100.0f, 31.0f, 1, 0.0f, false, false, false, false, 37, true},
-    {"noise-carrier-shifted", 44100.0f, 48.0f, 1, -500.0f, false, false, true, false, 1001, false},
-    {"unvoiced-noise", 44100.0f, 48.0f, 2, 0.0f, false, false, true, false, 257, true},
-    {"unvoiced-noise-shifted", 44100.0f, 13.0f, 2, 300.0f, false, false, false, false, 129, false},
-    {"auto-bypass", 44100.0f, 48.0f, 3, 0.0f, false, false, true, false, 1023, true},
-    {"auto-bypass-shifted", 44100.0f, 7.0f, 3, 700.0f, false, false, false, false, 77, false},
-    {"crush", 44100.0f, 30.0f, 0, 0.0f, true, false, false, false, 511, true},
-    {"crush-shifted-compressed", 44100.0f, 30.0f, 0, -200.0f, true, false, true, true, 401, false},
-    {"freeze", 44100.0f, 48.0f, 0, 0.0f, false, true, false, false, 301, true},
-    {"freeze-shifted-compressed", 48000.0f, 48.0f, 0, 300.0f, false, true, false, true, 313, false},
-    {"order-1", 48000.0f, 1.0f, 0, 0.0f, false, false, false, false, 97, true},
-    {"shifted-96k", 96000.0f, 48.0f, 0, -1200.0f, false, false, false, false, 1999, false},
+    {"voiced", 44100.0f, 48.0f, 0, 0.0f, false, false, false, false, 511},
+    {"voiced-shifted", 44100.0f, 48.0f, 0, 300.0f, false, false, false, false, 333},
+    {"noise-carrier", 44100.0f, 31.0f, 1, 0.0f, false, false, false, false, 37},
+    {"noise-carrier-shifted", 44100.0f, 48.0f, 1, -500.0f, false, false, true, false, 1001},
+    {"unvoiced-noise", 44100.0f, 48.0f, 2, 0.0f, false, false, true, false, 257},
+    {"unvoiced-noise-shifted", 44100.0f, 13.0f, 2, 300.0f, false, false, false, false, 129},
+    {"auto-bypass", 44100.0f, 48.0f, 3, 0.0f, false, false, true, false, 1023},
+    {"auto-bypass-shifted", 44100.0f, 7.0f, 3, 700.0f, false, false, false, false, 77},
+    {"crush", 44100.0f, 30.0f, 0, 0.0f, true, false, false, false, 511},
+    {"crush-shifted-compressed", 44100.0f, 30.0f, 0, -200.0f, true, false, true, true, 401},
+    {"freeze", 44100.0f, 48.0f, 0, 0.0f, false, true, false, false, 301},
+    {"freeze-shifted-compressed", 48000.0f, 48.0f, 0, 300.0f, false, true, false, true, 313},
+    {"order-1", 48000.0f, 1.0f, 0, 0.0f, false, false, false, false, 97},
+    {"shifted-96k", 96000.0f, 48.0f, 0, -1200.0f, false, false, false, false, 1999},
 };
 
 /// A quarter second: a vowel, a hiss that the voicing detector calls unvoiced, another vowel.
@@ -101,19 +101,8 @@ std::vector<float> readReference(const std::string& path)
     return samples;
 }
 
-double relativeRmsDifference(const std::vector<float>& out, const std::vector<float>& reference)
-{
-    double difference = 0.0, power = 0.0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const double d = static_cast<double>(out[i]) - reference[i];
-        difference += d * d;
-        power += static_cast<double>(reference[i]) * reference[i];
-    }
-    return std::sqrt(difference / power);
-}
-
 /// Writes out as the recording at path, or checks it against that recording.
-void compareWithRecording(const std::vector<float>& out, const std::string& path, bool exact, bool write)
+void compareWithRecording(const std::vector<float>& out, const std::string& path, bool write)
 {
     if (write) {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -124,21 +113,20 @@ void compareWithRecording(const std::vector<float>& out, const std::string& path
     const auto reference = readReference(path);
     ASSERT_EQ(out.size(), reference.size()) << path << " is missing or of another length";
     ASSERT_TRUE(std::all_of(out.begin(), out.end(), [](float y) { return std::isfinite(y); }));
-    if (exact) {
-        const auto first = std::mismatch(out.begin(), out.end(), reference.begin(), [](float a, float b) {
-            return std::memcmp(&a, &b, sizeof a) == 0;
-        });
-        EXPECT_TRUE(first.first == out.end()) << "first differing sample " << (first.first - out.begin());
-    }
-    EXPECT_LT(relativeRmsDifference(out, reference), 1e-5);
+    const auto first = std::mismatch(out.begin(), out.end(), reference.begin(), [](float a, float b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    });
+    EXPECT_TRUE(first.first == out.end()) << "first differing sample " << (first.first - out.begin()) << ": "
+                                          << *first.first << " where the recording has " << *first.second;
 }
 
 TEST(LPCVocoderReference, OutputMatchesTheRecordedRenders)
 {
+    ZINDLE_SKIP_UNLESS_REQUESTED_CPU_VERSION_RUNS();
     const bool write = std::getenv("ZINDLE_DSP_WRITE_REFERENCE") != nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        compareWithRecording(render(c), referencePath(c), c.exact, write);
+        compareWithRecording(render(c), referencePath(c), write);
     }
     if (write)
         GTEST_SKIP() << "wrote the reference renders to " ZINDLE_DSP_REFERENCE_DIR;
@@ -163,6 +151,7 @@ TEST(SpectralShifterReference, OutputMatchesTheRecordedRenders)
     const auto vowel = referenceVoice(rate);
     const int n = static_cast<int>(vowel.size());
     const auto other = test::resonantPulseVoice(n, 210.0, rate, {500.0, 1500.0, 3100.0}, 90.0, 0.6);
+    ZINDLE_SKIP_UNLESS_REQUESTED_CPU_VERSION_RUNS();
     for (const ShifterCase c : {ShifterCase{"shifter-two-channels", 2, true, 300},
                                 ShifterCase{"shifter-multiplier-unsplit", 1, false, 421},
                                 ShifterCase{"shifter-two-bins", 1, false, 7, 4, 1},
@@ -182,7 +171,7 @@ TEST(SpectralShifterReference, OutputMatchesTheRecordedRenders)
             float* result[2] = {out.data() + start, out.data() + n + start};
             shifter.process(in, length, result, length);
         }
-        compareWithRecording(out, std::string(ZINDLE_DSP_REFERENCE_DIR "/") + c.name + ".f32", true, write);
+        compareWithRecording(out, std::string(ZINDLE_DSP_REFERENCE_DIR "/") + c.name + ".f32", write);
     }
     if (write)
         GTEST_SKIP() << "wrote the reference renders to " ZINDLE_DSP_REFERENCE_DIR;

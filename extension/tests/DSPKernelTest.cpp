@@ -222,20 +222,51 @@ TEST(DSPKernel, CopiesInputsWithoutVocoderOrInBypass)
 TEST(DSPKernel, OneOutputGetsTheVocoderOnItsOwn)
 {
     DSPKernel kernel;
-    initialize(kernel);
     kernel.setParameter(A::quality, 48.0f, true);
-    auto voice = dsp::test::resonantPulseVoice(512, 140.0, rate, {700.0, 1800.0});
-    auto carrier = dsp::test::sawtooth(512, 110.0, rate);
-    std::vector<float> out(512, 0.0f);
-    for (int i = 0; i < 8; ++i) {
-        float* inputs[2] = {voice.data(), carrier.data()};
-        float* outputs[1] = {out.data()};
-        kernel.process(inputs, 2, outputs, 1, 512);
-    }
+    kernel.setParameter(A::formantShift, 300.0f, true);
+    kernel.setParameter(A::whiteNoiseLevel, -20.0f, true);
+    kernel.setParameter(A::voiceInputGain, 3.0f, true);
+    initialize(kernel);
+
+    // The vocoder on its own, set up as the kernel is, with two outputs of its own.
+    dsp::LPCVocoderProcessor vocoder(static_cast<float>(rate));
+    vocoder.setQuality(48.0f);
+    vocoder.setWhiteNoiseLevel(-20.0f);
+    vocoder.setWhiteNoiseThreshold(0.0f);
+    vocoder.setOutputGain(0.0f);
+    vocoder.setVoiceInGain(3.0f);
+    vocoder.setSynthInGain(0.0f);
+    vocoder.setVoiceMode(0);
+    vocoder.setFormantShift(300.0f);
+    vocoder.setHighPassFilter(false);
+    vocoder.setLowPassFilter(false);
+    vocoder.setVoiceFreeze(false);
+    vocoder.setDownsampleTo31Khz(false);
+    vocoder.set16Bit(false);
+    vocoder.setCompressEnabled(false);
+    vocoder.setVoiceOnlyOutput(false);
+    vocoder.setWetMix(0.8f);
+    vocoder.setDryMix(0.0f);
+    vocoder.setCompressorSettings(0.2f, -14.0f, 0.4f, 50.0f);
+
+    const auto voice = dsp::test::resonantPulseVoice(4096, 140.0, rate, {700.0, 1800.0});
+    const auto carrier = dsp::test::sawtooth(4096, 110.0, rate);
+    std::vector<float> kernelOut(512), left(512), right(512);
     float level = 0.0f;
-    for (float x : out)
-        level = std::max(level, std::fabs(x));
-    EXPECT_GT(level, 1e-3f);
+    for (std::size_t start = 0; start < voice.size(); start += 512) {
+        std::vector<float> kernelVoice(voice.begin() + start, voice.begin() + start + 512);
+        std::vector<float> kernelCarrier(carrier.begin() + start, carrier.begin() + start + 512);
+        std::vector<float> ownVoice = kernelVoice;
+        float* inputs[2] = {kernelVoice.data(), kernelCarrier.data()};
+        float* outputs[1] = {kernelOut.data()};
+        kernel.process(inputs, 2, outputs, 1, 512);
+        vocoder.process(carrier.data() + start, ownVoice.data(), left.data(), right.data(), 512);
+        ASSERT_EQ(kernelOut, left) << "segment at " << start;
+        ASSERT_EQ(left, right);
+        for (float x : kernelOut)
+            level = std::max(level, std::fabs(x));
+    }
+    EXPECT_GT(level, 1e-3f) << "the comparison is between real output, not silence";
 }
 
 TEST(DSPKernel, MetersPublishDecibelsEvery3200Frames)
