@@ -273,40 +273,40 @@ ZINDLE_CLONE_INLINE void FactorFFT::run(std::size_t step, const float* inRe, con
     }
 }
 
-ZINDLE_VECTOR_CLONES void FactorFFT::forward(std::size_t step, const float* inRe, const float* inIm, float* outRe,
-                                             float* outIm)
+void FactorFFT::forward(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    run<false, false>(step, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS(run<false, false>(step, inRe, inIm, outRe, outIm));
 }
 
-ZINDLE_VECTOR_CLONES void FactorFFT::inverse(std::size_t step, const float* inRe, const float* inIm, float* outRe,
-                                             float* outIm)
+void FactorFFT::inverse(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    run<true, false>(step, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS(run<true, false>(step, inRe, inIm, outRe, outIm));
 }
 
-ZINDLE_VECTOR_CLONES void FactorFFT::forwardBlocked(std::size_t step, const float* inRe, const float* inIm, float* outRe,
-                                                    float* outIm)
+void FactorFFT::forwardBlocked(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    run<false, true>(step, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS(run<false, true>(step, inRe, inIm, outRe, outIm));
 }
 
-ZINDLE_VECTOR_CLONES void FactorFFT::inverseBlocked(std::size_t step, const float* inRe, const float* inIm, float* outRe,
-                                                    float* outIm)
+void FactorFFT::inverseBlocked(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    run<true, true>(step, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS(run<true, true>(step, inRe, inIm, outRe, outIm));
 }
 
-ZINDLE_VECTOR_CLONES void FactorFFT::forwardBlocked(const float* inRe, const float* inIm, float* outRe, float* outIm)
+void FactorFFT::forwardBlocked(const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    for (std::size_t step = 0; step < blockedSteps(); ++step)
-        run<false, true>(step, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS({
+        for (std::size_t step = 0; step < blockedSteps(); ++step)
+            run<false, true>(step, inRe, inIm, outRe, outIm);
+    });
 }
 
-ZINDLE_VECTOR_CLONES void FactorFFT::inverseBlocked(const float* inRe, const float* inIm, float* outRe, float* outIm)
+void FactorFFT::inverseBlocked(const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    for (std::size_t step = 0; step < blockedSteps(); ++step)
-        run<true, true>(step, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS({
+        for (std::size_t step = 0; step < blockedSteps(); ++step)
+            run<true, true>(step, inRe, inIm, outRe, outIm);
+    });
 }
 
 } // namespace dsp

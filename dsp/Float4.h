@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/CpuLevel.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -9,17 +11,8 @@
 // and float for scalar tails.
 // A kernel written on V4 gives the same bits whichever x86-64 level runs it: each lane is the
 // same IEEE operation, and the build contracts nothing into fused multiply-adds. So a hot one
-// may carry clones for the wider levels (more registers, three-operand forms), chosen at load
-// time. Not under ThreadSanitizer: it instruments the clone resolver, which runs before its
-// runtime starts.
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-#define ZINDLE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#else
-#define ZINDLE_VECTOR_CLONES
-#endif
-// For the loops a cloned function calls: inlined into each clone, so they are compiled for
-// its instruction set rather than called at the baseline one.
-#define ZINDLE_CLONE_INLINE inline __attribute__((always_inline))
+// comes in a version for each wider level too (more registers, three-operand forms), through
+// ZINDLE_CPU_VERSIONS (CpuLevel.h).
 
 namespace dsp::simd {
 

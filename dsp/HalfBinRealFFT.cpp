@@ -244,7 +244,7 @@ void HalfBinRealFFT::setSize(std::size_t length)
     }
 }
 
-ZINDLE_VECTOR_CLONES void HalfBinRealFFT::forward(const float* time, std::complex<float>* spectrum)
+ZINDLE_CLONE_INLINE void HalfBinRealFFT::forwardBody(const float* time, std::complex<float>* spectrum)
 {
     const std::size_t bins = size_ / 2;
     if (bins == 0)
@@ -257,6 +257,11 @@ ZINDLE_VECTOR_CLONES void HalfBinRealFFT::forward(const float* time, std::comple
         rotatePairs(bins, tables, time, work1Re_.data(), work1Im_.data());
     complexFFT_.forwardBlocked(work1Re_.data(), work1Im_.data(), work2Re_.data(), work2Im_.data());
     separateBins(bins, tables, work2Re_.data(), work2Im_.data(), reinterpret_cast<float*>(spectrum));
+}
+
+void HalfBinRealFFT::forward(const float* time, std::complex<float>* spectrum)
+{
+    ZINDLE_CPU_VERSIONS(forwardBody(time, spectrum));
 }
 
 ZINDLE_CLONE_INLINE void HalfBinRealFFT::combineStep(const std::complex<float>* spectrum)
@@ -278,7 +283,7 @@ ZINDLE_CLONE_INLINE void HalfBinRealFFT::unrotateStep(float* time)
 }
 
 // In one call: the steps without a call each.
-ZINDLE_VECTOR_CLONES void HalfBinRealFFT::inverse(const std::complex<float>* spectrum, float* time)
+ZINDLE_CLONE_INLINE void HalfBinRealFFT::inverseBody(const std::complex<float>* spectrum, float* time)
 {
     if (size_ / 2 == 0)
         return;
@@ -287,7 +292,12 @@ ZINDLE_VECTOR_CLONES void HalfBinRealFFT::inverse(const std::complex<float>* spe
     unrotateStep(time);
 }
 
-ZINDLE_VECTOR_CLONES void HalfBinRealFFT::inverse(std::size_t step, const std::complex<float>* spectrum, float* time)
+void HalfBinRealFFT::inverse(const std::complex<float>* spectrum, float* time)
+{
+    ZINDLE_CPU_VERSIONS(inverseBody(spectrum, time));
+}
+
+ZINDLE_CLONE_INLINE void HalfBinRealFFT::inverseBody(std::size_t step, const std::complex<float>* spectrum, float* time)
 {
     if (size_ / 2 == 0)
         return;
@@ -298,6 +308,11 @@ ZINDLE_VECTOR_CLONES void HalfBinRealFFT::inverse(std::size_t step, const std::c
         complexFFT_.inverseBlocked(step - 1, work1Re_.data(), work1Im_.data(), work2Re_.data(), work2Im_.data());
     else if (step == complexSteps + 1)
         unrotateStep(time);
+}
+
+void HalfBinRealFFT::inverse(std::size_t step, const std::complex<float>* spectrum, float* time)
+{
+    ZINDLE_CPU_VERSIONS(inverseBody(step, spectrum, time));
 }
 
 } // namespace dsp

@@ -34,6 +34,10 @@ public:
     void inverse(std::size_t step, const std::complex<float>* spectrum, float* time);
 
 private:
+    // The bodies of forward and inverse, inlined into each CPU version of them.
+    void forwardBody(const float* time, std::complex<float>* spectrum);
+    void inverseBody(const std::complex<float>* spectrum, float* time);
+    void inverseBody(std::size_t step, const std::complex<float>* spectrum, float* time);
     void combineStep(const std::complex<float>* spectrum);
     void unrotateStep(float* time);
 

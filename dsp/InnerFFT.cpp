@@ -413,16 +413,16 @@ ZINDLE_CLONE_INLINE void InnerFFT::run(std::size_t length, std::size_t stride, c
     vectorTransform<Inverse>(plan, inRe, inIm, outRe, outIm, workRe_.data(), workIm_.data());
 }
 
-ZINDLE_VECTOR_CLONES void InnerFFT::forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
+void InnerFFT::forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
                        float* outRe, float* outIm)
 {
-    run<false>(length, stride, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS(run<false>(length, stride, inRe, inIm, outRe, outIm));
 }
 
-ZINDLE_VECTOR_CLONES void InnerFFT::inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
+void InnerFFT::inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
                        float* outRe, float* outIm)
 {
-    run<true>(length, stride, inRe, inIm, outRe, outIm);
+    ZINDLE_CPU_VERSIONS(run<true>(length, stride, inRe, inIm, outRe, outIm));
 }
 
 } // namespace dsp

@@ -297,20 +297,22 @@ template <int Lanes, int Streams>
         lanes[c].store(runs[c]->state, d, r, previous[c][Lanes - 1]);
 }
 
-/// Eight lanes once each has two steps or more per turn, where the machine has eight-float
-/// vectors; four otherwise. The bits are the same either way.
+/// Eight lanes once each has two steps or more per turn, where the version runs has
+/// eight-float vectors; four otherwise. The bits are the same either way.
 template <int Streams>
-ZINDLE_VECTOR_CLONES void lattice(const LPCMath::LatticeRun* const (&runs)[Streams], int n, int p)
+ZINDLE_CLONE_INLINE void latticeBody(const LPCMath::LatticeRun* const (&runs)[Streams], int n, int p, bool wide)
 {
-#if defined(__x86_64__)
-    static const bool wide = __builtin_cpu_supports("avx");
-#else
-    constexpr bool wide = false;
-#endif
     if (p >= 16 && wide)
         pipelinedLattice<8, Streams>(runs, n, p);
     else
         pipelinedLattice<4, Streams>(runs, n, p);
+}
+
+template <int Streams>
+void lattice(const LPCMath::LatticeRun* const (&runs)[Streams], int n, int p)
+{
+    const bool wide = cpuLevel() != CpuLevel::baseline;
+    ZINDLE_CPU_VERSIONS(latticeBody<Streams>(runs, n, p, wide));
 }
 
 } // namespace

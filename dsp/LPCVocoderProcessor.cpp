@@ -292,7 +292,7 @@ float LPCVocoderProcessor::nextNoise(std::uint32_t& state)
     return 2.0f * draw / 2147483648.0f - 1.0f;
 }
 
-ZINDLE_VECTOR_CLONES void LPCVocoderProcessor::blockStep(const float* carrier, float* voice, float* out1, float* out2, int n)
+ZINDLE_CLONE_INLINE void LPCVocoderProcessor::blockStepBody(const float* carrier, float* voice, float* out1, float* out2, int n)
 {
     const float rate = processingRate();
     const int mode = voiceMode_ >= 0 && voiceMode_ <= 3 ? voiceMode_ : 0;
@@ -403,6 +403,11 @@ ZINDLE_VECTOR_CLONES void LPCVocoderProcessor::blockStep(const float* carrier, f
     noiseState_ = noise;
     framePosA_ = posA;
     previousVoiceSample_ = previousVoice;
+}
+
+void LPCVocoderProcessor::blockStep(const float* carrier, float* voice, float* out1, float* out2, int n)
+{
+    ZINDLE_CPU_VERSIONS(blockStepBody(carrier, voice, out1, out2, n));
 }
 
 void LPCVocoderProcessor::completeFrame(FrameStream x, FrameStream y, int half)

@@ -102,6 +102,8 @@ private:
     void restartSignal();
     void clearFrames();
     void blockStep(const float* carrier, float* voice, float* out1, float* out2, int n);
+    // The body of blockStep, inlined into each CPU version of it.
+    void blockStepBody(const float* carrier, float* voice, float* out1, float* out2, int n);
     /// Frame X is complete: its filter is set, and its first `half` samples are filtered along
     /// with the second half of frame Y, which follows from here on.
     void completeFrame(FrameStream x, FrameStream y, int half);

@@ -591,7 +591,7 @@ void SpectralShifter::rotate(int channel)
     }
 }
 
-ZINDLE_VECTOR_CLONES void SpectralShifter::smoothEnergy(int step)
+ZINDLE_CLONE_INLINE void SpectralShifter::smoothEnergyBody(int step)
 {
     const std::size_t bands = static_cast<std::size_t>(bands_);
     if (step == 0) {
@@ -621,6 +621,11 @@ ZINDLE_VECTOR_CLONES void SpectralShifter::smoothEnergy(int step)
     smoothingState_ = state;
 }
 
+void SpectralShifter::smoothEnergy(int step)
+{
+    ZINDLE_CPU_VERSIONS(smoothEnergyBody(step));
+}
+
 inline float SpectralShifter::mapFrequency(float frequency) const
 {
     if (frequencyScaled_)
@@ -632,7 +637,7 @@ inline float SpectralShifter::mapFrequency(float frequency) const
     return frequency + (freqMultiplier_ - 1.0f) * freqTonalityLimit_;
 }
 
-ZINDLE_VECTOR_CLONES void SpectralShifter::findPeaks()
+ZINDLE_CLONE_INLINE void SpectralShifter::findPeaksBody()
 {
     // A peak is a run of bins above the smoothed energy, placed at its energy centroid. Runs of
     // a few bins come and go in no pattern a branch predictor follows, so they are found as
@@ -688,7 +693,12 @@ ZINDLE_VECTOR_CLONES void SpectralShifter::findPeaks()
     }
 }
 
-ZINDLE_VECTOR_CLONES void SpectralShifter::updateOutputMap()
+void SpectralShifter::findPeaks()
+{
+    ZINDLE_CPU_VERSIONS(findPeaksBody());
+}
+
+ZINDLE_CLONE_INLINE void SpectralShifter::updateOutputMapBody()
 {
     const int bands = bands_;
     MapPoint* map = outputMap_.data();
@@ -744,7 +754,15 @@ ZINDLE_VECTOR_CLONES void SpectralShifter::updateOutputMap()
         map[b] = {static_cast<float>(b) + last.input - last.output, 1.0f};
 }
 
-ZINDLE_VECTOR_CLONES void SpectralShifter::predict(int channel) { predictBins<false>(channel, 0, bands_, 1.0f, 1.0f, 1); }
+void SpectralShifter::updateOutputMap()
+{
+    ZINDLE_CPU_VERSIONS(updateOutputMapBody());
+}
+
+void SpectralShifter::predict(int channel)
+{
+    ZINDLE_CPU_VERSIONS(predictBins<false>(channel, 0, bands_, 1.0f, 1.0f, 1));
+}
 
 inline SpectralShifter::PredictionLanes SpectralShifter::predictionLanes(int channel)
 {
@@ -971,7 +989,7 @@ void SpectralShifter::lockPhases(int part)
         lockChannels(begin, end, hop, u, uHop);
 }
 
-ZINDLE_VECTOR_CLONES void SpectralShifter::lockSingleChannel(int begin, int end, int hop, float u, float uHop)
+ZINDLE_CLONE_INLINE void SpectralShifter::lockSingleChannelBody(int begin, int end, int hop, float u, float uHop)
 {
     // Each bin's phase follows its lower neighbours' final outputs, so the bins form one serial
     // chain. Everything else for a bin is worked out a group of bins ahead of it, four bins at
@@ -1041,6 +1059,11 @@ ZINDLE_VECTOR_CLONES void SpectralShifter::lockSingleChannel(int begin, int end,
         termsFor(b + 8);
         lock(b + 3);
     }
+}
+
+void SpectralShifter::lockSingleChannel(int begin, int end, int hop, float u, float uHop)
+{
+    ZINDLE_CPU_VERSIONS(lockSingleChannelBody(begin, end, hop, u, uHop));
 }
 
 void SpectralShifter::lockChannels(int begin, int end, int hop, float u, float uHop)

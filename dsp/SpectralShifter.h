@@ -126,9 +126,13 @@ private:
     bool analysisStep(std::uint64_t& step, std::size_t offset, std::complex<float> Band::*field);
     void processSpectrum(std::uint64_t step);
     void rotate(int channel);
+    // Each ...Body is the body of the function above it, inlined into each CPU version of it.
     void smoothEnergy(int step);
+    void smoothEnergyBody(int step);
     void findPeaks();
+    void findPeaksBody();
     void updateOutputMap();
+    void updateOutputMapBody();
     PredictionLanes predictionLanes(int channel);
     TermLanes termLanes();
     void predict(int channel);
@@ -140,6 +144,7 @@ private:
     static void lockTermsAt(const PredictionLanes& p, const TermLanes& t, int b, int bands, int hop);
     void lockPhases(int part);
     void lockSingleChannel(int begin, int end, int hop, float u, float uHop);
+    void lockSingleChannelBody(int begin, int end, int hop, float u, float uHop);
     void lockChannels(int begin, int end, int hop, float u, float uHop);
     float mapFrequency(float frequency) const;
 

@@ -101,7 +101,9 @@ bool allFinite(const float* x, int n)
     return probe == 0.0f;
 }
 
-ZINDLE_VECTOR_CLONES void lagProducts(const float* x, int n, int firstLag, int count, float* r)
+namespace {
+
+ZINDLE_CLONE_INLINE void lagProductsBody(const float* x, int n, int firstLag, int count, float* r)
 {
     // Eight lags a group: each running sum waits for its own previous addition, so the adders
     // stay busy only with that many sums in flight.
@@ -110,6 +112,13 @@ ZINDLE_VECTOR_CLONES void lagProducts(const float* x, int n, int firstLag, int c
     for (; i + group <= count; i += group)
         lagGroup<group>(x, n, firstLag + i, r + i);
     lagRest<group - 1>(x, n, firstLag + i, count - i, r + i);
+}
+
+} // namespace
+
+void lagProducts(const float* x, int n, int firstLag, int count, float* r)
+{
+    ZINDLE_CPU_VERSIONS(lagProductsBody(x, n, firstLag, count, r));
 }
 
 } // namespace dsp

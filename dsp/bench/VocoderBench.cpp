@@ -4,7 +4,10 @@
 // is what to compare between machines; for stable figures run with
 //   --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
 //   --benchmark_report_aggregates_only=true
-// and read the medians.
+// and read the medians. ZINDLE_DSP_CPU=x86-64 (or x86-64-v3, x86-64-v4) times another of the
+// DSP's CPU versions than the one this machine picks; the context line "dsp_cpu_version" says
+// which one ran.
+#include "dsp/CpuLevel.h"
 #include "dsp/LPCVocoderProcessor.h"
 #include "dsp/bench/PeerTalkbox.h"
 #include "dsp/tests/VocoderDefaults.h"
@@ -15,9 +18,15 @@
 #include <cmath>
 #include <ctime>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
+
+const bool cpuVersionNamed = [] {
+    benchmark::AddCustomContext("dsp_cpu_version", std::string(dsp::cpuLevelName(dsp::cpuLevel())));
+    return true;
+}();
 
 constexpr int blockFrames = 512;
 constexpr int blocksPerTurn = 8; // between two clock reads, so that reading the clock costs nothing

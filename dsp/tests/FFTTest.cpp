@@ -1,6 +1,7 @@
 #include "dsp/FactorFFT.h"
 #include "dsp/HalfBinRealFFT.h"
 #include "dsp/InnerFFT.h"
+#include "dsp/tests/CpuVersions.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,7 @@ class RealTransformBits : public testing::TestWithParam<BitCase> {};
 
 TEST_P(RealTransformBits, AreThoseOfTheReferenceCode)
 {
+    ZINDLE_SKIP_UNLESS_REQUESTED_CPU_VERSION_RUNS();
     const BitCase c = GetParam();
     HalfBinRealFFT fft(c.length);
     const std::vector<float> x = fixedNoise(c.length, 0x5eed0000u + std::uint32_t(c.length));
@@ -423,6 +425,7 @@ class ComplexTransformBits : public testing::TestWithParam<BitCase> {};
 
 TEST_P(ComplexTransformBits, AreThoseOfTheReferenceCode)
 {
+    ZINDLE_SKIP_UNLESS_REQUESTED_CPU_VERSION_RUNS();
     const BitCase c = GetParam();
     FactorFFT fft(c.length);
     const std::vector<float> values = fixedNoise(2 * c.length, 0xc0de0000u + std::uint32_t(c.length));

@@ -1,0 +1,50 @@
+#include "dsp/CpuLevel.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace dsp {
+namespace {
+
+constexpr std::array<std::string_view, 3> names{"x86-64", "x86-64-v3", "x86-64-v4"};
+
+// Before the other static initialisers of the program, so that none of them can see the level
+// change.
+__attribute__((constructor(101))) void chooseLevel()
+{
+    const CpuLevel widest = widestCpuLevel();
+    const auto requested = requestedCpuLevel();
+    detail::chosenCpuLevel = requested && *requested <= widest ? *requested : widest;
+}
+
+} // namespace
+
+CpuLevel detail::chosenCpuLevel = CpuLevel::baseline;
+
+CpuLevel widestCpuLevel()
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4"))
+        return CpuLevel::avx512;
+    if (__builtin_cpu_supports("x86-64-v3"))
+        return CpuLevel::avx2;
+#endif
+    return CpuLevel::baseline;
+}
+
+std::optional<CpuLevel> requestedCpuLevel()
+{
+    const char* value = std::getenv("ZINDLE_DSP_CPU");
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == value)
+            return static_cast<CpuLevel>(i);
+    }
+    return std::nullopt;
+}
+
+std::string_view cpuLevelName(CpuLevel level) { return names[static_cast<std::size_t>(level)]; }
+
+} // namespace dsp
