@@ -8,10 +8,25 @@ namespace {
 
 constexpr std::array<std::string_view, 3> names{"x86-64", "x86-64-v3", "x86-64-v4"};
 
+constexpr CpuLevel levelOfTheBuild()
+{
+#if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__AVX512CD__) && defined(__AVX512DQ__) && defined(__AVX512VL__)
+    return CpuLevel::avx512;
+#elif defined(__AVX2__)
+    return CpuLevel::avx2;
+#else
+    return CpuLevel::baseline;
+#endif
+}
+
 // Before the other static initialisers of the program, so that none of them can see the level
 // change.
 __attribute__((constructor(101))) void chooseLevel()
 {
+    if constexpr (!cpuVersionsBuilt) {
+        detail::chosenCpuLevel = levelOfTheBuild();
+        return;
+    }
     const CpuLevel widest = widestCpuLevel();
     const auto requested = requestedCpuLevel();
     detail::chosenCpuLevel = requested && *requested <= widest ? *requested : widest;

@@ -13,6 +13,15 @@ enum class CpuLevel {
     avx512,   // "x86-64-v4": AVX-512
 };
 
+/// Whether this build carries a version of the vector kernels for each level. A build whose own
+/// flags already ask for AVX or more (-march=native, say) has one version only, its own: those
+/// flags are then the instruction set, and the ones below them cannot be built beside it.
+#if defined(__x86_64__) && !defined(__AVX__)
+inline constexpr bool cpuVersionsBuilt = true;
+#else
+inline constexpr bool cpuVersionsBuilt = false;
+#endif
+
 namespace detail {
 // Set once while the program or plug-in loads, before anything can run the DSP; until then
 // (a static initialiser elsewhere that ran it first) it is the baseline, which every machine runs.
@@ -21,8 +30,9 @@ extern CpuLevel chosenCpuLevel;
 
 /// The level every kernel runs at in this process: the widest this machine runs, or the one
 /// that the environment variable ZINDLE_DSP_CPU names ("x86-64", "x86-64-v3", "x86-64-v4") where
-/// the machine runs that one, so tests and benchmarks can take each version in turn. Chosen
-/// once, while the library loads; a plain read, safe on any thread.
+/// the machine runs that one, so tests and benchmarks can take each version in turn; in a build
+/// without versions, the level its own flags give. Chosen once, while the library loads; a
+/// plain read, safe on any thread.
 inline CpuLevel cpuLevel() { return detail::chosenCpuLevel; }
 
 /// The widest level this machine runs.
@@ -39,7 +49,7 @@ std::string_view cpuLevelName(CpuLevel level);
 // ZINDLE_CPU_VERSIONS(statement): the statement compiled once for each level and run in the
 // version of cpuLevel(). The functions it calls are inlined into each version
 // (ZINDLE_CLONE_INLINE), so they are compiled for that version's instruction set.
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__AVX__)
 #define ZINDLE_CPU_VERSIONS(...)                                                                                      \
     switch (::dsp::cpuLevel()) {                                                                                      \
     case ::dsp::CpuLevel::avx512:                                                                                     \

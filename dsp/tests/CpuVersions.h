@@ -14,6 +14,8 @@
         if (const char* asked = std::getenv("ZINDLE_DSP_CPU"); asked && *asked) {                                    \
             const auto requested = ::dsp::requestedCpuLevel();                                                       \
             ASSERT_TRUE(requested) << "ZINDLE_DSP_CPU=" << asked << " names no CPU version";                         \
+            if (!::dsp::cpuVersionsBuilt)                                                                            \
+                GTEST_SKIP() << "this build has one CPU version, the one its compiler flags ask for";                \
             if (*requested > ::dsp::widestCpuLevel())                                                                \
                 GTEST_SKIP() << "this machine cannot run " << ::dsp::cpuLevelName(*requested);                       \
             ASSERT_EQ(::dsp::cpuLevelName(::dsp::cpuLevel()), ::dsp::cpuLevelName(*requested));                      \
