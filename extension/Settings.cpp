@@ -6,6 +6,7 @@
 
 #include "platform/audiounit/ParameterTree.h"
 #include "platform/foundation/Fetch.h"
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RepeatingTimer.h"
 #include "platform/update/FeedAddress.h"
@@ -15,8 +16,8 @@
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPromise>
-#include <QThreadPool>
 
+#include <mutex>
 #include <span>
 #include <string_view>
 
@@ -258,13 +259,23 @@ void Settings::checkForUpdates(std::function<void()> finished)
         }
         // The fetch hands the body over on the main thread; a feed is the network's, so it is
         // read on a worker, and the one store into the notice comes back to the main thread,
-        // where the header reads it.
-        using Latest = std::optional<QString>;
-        auto promise = std::make_shared<QPromise<Latest>>();
-        auto* watcher = new QFutureWatcher<Latest>(QCoreApplication::instance());
+        // where the header reads it. The watcher, the application's, only says when: it goes
+        // with the application, so a check that outlives it ends unheard. The version itself
+        // passes under a lock of ours, which ThreadSanitizer sees, unlike Qt's.
+        struct Outcome {
+            std::mutex mutex;
+            std::optional<QString> latest;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        auto promise = std::make_shared<QPromise<void>>();
+        auto* watcher = new QFutureWatcher<void>(QCoreApplication::instance());
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                         [watcher, self = std::move(self), ownWeight, finished = std::move(finished)] {
-                             const Latest latest = watcher->future().resultCount() > 0 ? watcher->result() : Latest();
+                         [watcher, outcome, self = std::move(self), ownWeight, finished = std::move(finished)] {
+                             std::optional<QString> latest;
+                             {
+                                 const std::lock_guard lock(outcome->mutex);
+                                 latest = std::move(outcome->latest);
+                             }
                              if (latest && ownWeight < update::convertVersionToWeight(latest->toStdString()))
                                  self->setUpdateDetails(mossbell::UpdateAvailableDetails{latest->toStdString()});
                              watcher->deleteLater();
@@ -272,11 +283,14 @@ void Settings::checkForUpdates(std::function<void()> finished)
                                  finished();
                          });
         watcher->setFuture(promise->future());
-        QThreadPool::globalInstance()->start([promise, body = std::move(result.body)] {
+        foundation::globalQueue::async([promise, outcome, body = std::move(result.body)] {
             promise->start();
             SimpleSparklerChecker checker;
             checker.parse(body);
-            promise->addResult(checker.latestVersion());
+            {
+                const std::lock_guard lock(outcome->mutex);
+                outcome->latest = checker.latestVersion();
+            }
             promise->finish();
         });
     };

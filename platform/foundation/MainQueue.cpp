@@ -1,6 +1,7 @@
 #include "platform/foundation/MainQueue.h"
 
 #include "platform/foundation/FatalError.h"
+#include "platform/foundation/QtHandOver.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,10 +19,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_ignore_thread_begin();
-extern "C" void __tsan_ignore_thread_end();
-#endif
 
 namespace foundation::mainQueue {
 
@@ -76,20 +73,13 @@ private:
     bool drainPosted_ = false; // a drain is on its way through the event loop
 };
 
-// Queues call for receiver's thread through Qt's event queue, from any thread. Qt hands the
-// call object over under its own lock, which ThreadSanitizer cannot see in a Qt not built with
-// it: the object is made out of its sight, or its making here and its end on the other thread
-// would pass for a race. What the call itself reaches is ours and guarded by our own locks.
+// Queues call for receiver's thread through Qt's event queue, from any thread. What the call
+// itself reaches is ours and guarded by our own locks.
 template <typename Call>
 void postCall(QObject* receiver, Call call)
 {
-#if defined(__SANITIZE_THREAD__)
-    __tsan_ignore_thread_begin();
-#endif
+    const UnseenByThreadSanitizer unseen;
     QMetaObject::invokeMethod(receiver, std::move(call), Qt::QueuedConnection);
-#if defined(__SANITIZE_THREAD__)
-    __tsan_ignore_thread_end();
-#endif
 }
 
 PendingTasks& pendingTasks()

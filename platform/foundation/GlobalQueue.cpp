@@ -1,0 +1,53 @@
+#include "platform/foundation/GlobalQueue.h"
+
+#include "platform/foundation/QtHandOver.h"
+
+#include <QThreadPool>
+
+#include <deque>
+#include <mutex>
+
+namespace foundation::globalQueue {
+namespace {
+
+// The tasks waiting for a thread of the pool: one runnable is started for each, and takes
+// whichever is first.
+class PendingTasks {
+public:
+    void push(std::function<void()> task)
+    {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    std::function<void()> take()
+    {
+        const std::lock_guard lock(mutex_);
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        return task;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+PendingTasks& pendingTasks()
+{
+    static PendingTasks tasks; // made before the pool, so it outlives the pool's last task
+    return tasks;
+}
+
+} // namespace
+
+void async(std::function<void()> task)
+{
+    if (!task)
+        return;
+    PendingTasks& pending = pendingTasks();
+    pending.push(std::move(task));
+    const UnseenByThreadSanitizer unseen;
+    QThreadPool::globalInstance()->start([&pending] { pending.take()(); });
+}
+
+} // namespace foundation::globalQueue

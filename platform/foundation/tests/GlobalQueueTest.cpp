@@ -1,0 +1,41 @@
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/MainQueue.h"
+
+#include "platform/foundation/tests/EventLoopWait.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace foundation {
+namespace {
+
+// Each task reads what the queueing thread wrote just before, with no lock of its own: the
+// queue's hand-over orders the two (a ThreadSanitizer build checks that it does).
+TEST(GlobalQueue, RunsEveryTaskOffTheMainThreadAfterWhatCameBefore)
+{
+    constexpr int count = 200;
+    std::vector<std::unique_ptr<QByteArray>> documents(count);
+    std::atomic<int> done{0}, onMain{0}, wellRead{0};
+    for (int i = 0; i < count; ++i) {
+        documents[i] = std::make_unique<QByteArray>(QByteArray::number(i));
+        globalQueue::async([&, document = documents[i].get(), i] {
+            if (mainQueue::isMainThread())
+                ++onMain;
+            if (*document == QByteArray::number(i))
+                ++wellRead;
+            ++done;
+        });
+    }
+    globalQueue::async({}); // nothing to run: ignored
+    ASSERT_TRUE(test::runEventLoopUntil([&] { return done.load() == count; }));
+    EXPECT_EQ(onMain.load(), 0);
+    EXPECT_EQ(wellRead.load(), count);
+}
+
+} // namespace
+} // namespace foundation
