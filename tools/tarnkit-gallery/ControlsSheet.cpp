@@ -295,7 +295,7 @@ std::vector<Row> sliderRows()
              slider->setDoubleValue(0.4);
              return slider;
          },
-         onlyLooks({Look::normal, Look::pressed, Look::disabled})},
+         onlyLooks({Look::normal, Look::pressed, Look::disabled}), QSize(120, 20)},
         {"TrackingSlider", "an icon that steps its value",
          [] { return std::make_unique<TrackingSlider>(icon(ImageAsset::organiserIconStar)); },
          onlyLooks({Look::normal, Look::disabled})},
