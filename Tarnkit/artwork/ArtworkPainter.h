@@ -22,8 +22,10 @@ using DrawingTable = QMap<QString, Drawing>;
 enum class Raised {
     normal,  ///< lit from above, a soft shadow below
     pressed, ///< pushed in: darker, shaded from the top
-    on,      ///< toggled on: the selection blue
+    on,      ///< toggled on: the selection blue, for marks and icons
     onPressed,
+    onTitled, ///< toggled on under a title: latched in, a deep selection blue on which the on
+              ///< state's dimmed title (Grey 50%) still reads at better than 3:1
 };
 
 /// The look of a sunken field (text, search and combo fields, slider tracks).

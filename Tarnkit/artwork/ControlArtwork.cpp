@@ -282,7 +282,7 @@ DrawingTable controlArtwork()
     return {
         {"tkui-button", pushButton(Raised::normal)},
         {"tkui-button-down", pushButton(Raised::pressed)},
-        {"tkui-button-selected", pushButton(Raised::on)},
+        {"tkui-button-selected", pushButton(Raised::onTitled)},
         {"tkui-checkbox", checkBox(Raised::normal, Mark::none)},
         {"tkui-checkbox-down", checkBox(Raised::pressed, Mark::none)},
         {"tkui-checkbox-on", checkBox(Raised::on, Mark::tick)},

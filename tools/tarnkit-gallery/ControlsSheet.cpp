@@ -411,6 +411,20 @@ void takeFocus(Control& control, bool editing)
         field->fieldEditor().end(false);
 }
 
+// Where a control's cell puts its title's text: the cell's own answer, from drawing the title
+// aside. Empty for a control that shows no title.
+QRectF titleText(Control& control)
+{
+    Cell& cell = control.cell();
+    const Rect frame = cell.titleRect(bounds(control));
+    if (cell.title().isEmpty() || !(frame.width() > 0 && frame.height() > 0))
+        return {};
+    QImage aside(control.size(), QImage::Format_ARGB32_Premultiplied);
+    aside.fill(Qt::transparent);
+    QPainter painter(&aside);
+    return viewFlip(control).map(cell.drawTitle(painter, cell.attributedTitle(), frame, control));
+}
+
 } // namespace
 
 ControlsSheet renderControlsSheet(qreal scale)
@@ -545,6 +559,8 @@ ControlsSheet renderControlsSheet(qreal scale)
             if (focused)
                 host.setFocus(Qt::OtherFocusReason);
             sheet.specimens.insert(key, QRectF(at, QSizeF(specimen.control->size())));
+            if (const QRectF title = titleText(*specimen.control); !title.isEmpty())
+                sheet.titles.insert(key, title.translated(at));
         }
     }
 
