@@ -11,11 +11,8 @@ ButtonCellStyle::ButtonCellStyle()
 {
     setBackgroundColor(clearColor());
     setFont(Styles::BaseStyles::mediumFont());
-    // Mixed is drawn latched in, as on: both dim the title to the highlighted colour, which
-    // the selected bezel is dark enough to carry and the normal one is not.
     setBezelImages(makeImageTable({{State::defaultState, ImageAsset::tkuiButton},
                                    {State::on, ImageAsset::tkuiButtonSelected},
-                                   {State::mixed, ImageAsset::tkuiButtonSelected},
                                    {State::highlighted, ImageAsset::tkuiButtonDown}}));
 }
 

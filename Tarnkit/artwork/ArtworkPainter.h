@@ -24,8 +24,11 @@ enum class Raised {
     pressed, ///< pushed in: darker, shaded from the top
     on,      ///< toggled on: the selection blue, for marks and icons
     onPressed,
-    onTitled, ///< toggled on under a title: latched in, a deep selection blue on which the on
-              ///< state's dimmed title (Grey 50%) still reads at better than 3:1
+    // Under a title: the faces of the push buttons, dark enough in every state that the dimmed
+    // title of the on, mixed and pressed states (Grey 50%) reads at better than 3:1.
+    titled,        ///< as normal, a shade darker
+    titledPressed, ///< as pressed, a shade darker
+    onTitled,      ///< latched in: a deep selection blue
 };
 
 /// The look of a sunken field (text, search and combo fields, slider tracks).

@@ -280,8 +280,8 @@ Drawing cornerTool(Raised look)
 DrawingTable controlArtwork()
 {
     return {
-        {"tkui-button", pushButton(Raised::normal)},
-        {"tkui-button-down", pushButton(Raised::pressed)},
+        {"tkui-button", pushButton(Raised::titled)},
+        {"tkui-button-down", pushButton(Raised::titledPressed)},
         {"tkui-button-selected", pushButton(Raised::onTitled)},
         {"tkui-checkbox", checkBox(Raised::normal, Mark::none)},
         {"tkui-checkbox-down", checkBox(Raised::pressed, Mark::none)},

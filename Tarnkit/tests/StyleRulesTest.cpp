@@ -186,7 +186,6 @@ TEST_F(StyleRules, EachStyleShowsTheImageOfItsState)
     } cases[] = {
         {"button", imageOf<B>(bezel), d, "tkui-button"},
         {"button on", imageOf<B>(bezel), d | State::on, "tkui-button-selected"},
-        {"button mixed: latched in, as on", imageOf<B>(bezel), d | State::mixed, "tkui-button-selected"},
         {"button pressed", imageOf<B>(bezel), d | State::highlighted, "tkui-button-down"},
         {"button disabled", imageOf<B>(bezel), d | State::disabled, "tkui-button"},
         {"button on and pressed: the tie goes to pressed", imageOf<B>(bezel), d | State::on | State::highlighted, "tkui-button-down"},
