@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
+
+#include <memory>
 
 namespace tarnkit {
 
@@ -56,13 +59,34 @@ void FirstResponderAwareTextField::listen(QWidget* window)
     window_ = window;
     if (!window)
         return;
-    auto readFirstResponder = [this, watched = QPointer<QWidget>(window)] {
-        if (watched)
-            deliver(watched->focusWidget());
+    auto listening = std::make_shared<bool>(true);
+    auto readFirstResponder = [this, listening, watched = QPointer<QWidget>(window)] {
+        if (!*listening || !watched)
+            return;
+        // The field may have left with a view that holds it, which tells the field nothing:
+        // the window it is in now is the one to hear.
+        if (hostWindow(this) != watched) {
+            windowMayHaveChanged();
+            return;
+        }
+        deliver(watched->focusWidget());
     };
     const QMetaObject::Connection connection =
-        connect(qApp, &QApplication::focusChanged, this, [readFirstResponder](QWidget*, QWidget*) { readFirstResponder(); });
-    Cancellable([connection] { QObject::disconnect(connection); }).store(windowListenerCancellables_);
+        connect(qApp, &QApplication::focusChanged, this, [this, readFirstResponder](QWidget*, QWidget*) {
+            // A field hidden with the focus loses it before Qt says whether it is also leaving
+            // its window (a reparenting hides it and moves the focus on, and only then sends
+            // ParentAboutToChange). A hidden field that last said it had the focus reads it
+            // once the hiding is over: by then a field that left has ended this subscription,
+            // and one that stayed hears it.
+            if (isVisible() || !publishedFirstResponderStatus_)
+                readFirstResponder();
+            else
+                QTimer::singleShot(0, this, readFirstResponder);
+        });
+    Cancellable([connection, listening] {
+        *listening = false;
+        QObject::disconnect(connection);
+    }).store(windowListenerCancellables_);
     readFirstResponder();
 }
 

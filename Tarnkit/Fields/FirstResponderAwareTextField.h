@@ -19,10 +19,17 @@ namespace tarnkit {
 /// arrives there (the current first responder is read at once) until it is about to leave. Arriving in
 /// another window drops the old window's subscription, so focus changes there no longer
 /// count; leaving for no window ends them all. The window is checked again whenever the field
-/// is reparented or shown. The first responder of a window that is not key changes only by
-/// the window's own moves: those are read when it becomes key again.
+/// is reparented or shown, and at each focus change (a view that holds the field may have
+/// taken it elsewhere). The first responder of a window that is not key changes only by the
+/// window's own moves: those are read when it becomes key again.
 ///
-/// Main thread only: the subject sends on the main thread, as the focus changes.
+/// Leaving a window with the focus publishes nothing for that window: Qt hides a field it
+/// reparents, and moves the focus on, before it says the parent will change, so a focus change
+/// seen while the field is hidden is read only once the current event is over. A field merely
+/// hidden in its window then publishes that it lost the focus; one that left does not.
+///
+/// Main thread only: the subject sends on the main thread, as the focus changes (a field
+/// hidden with the focus: on the next turn of the event loop).
 class FirstResponderAwareTextField : public TextField {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "Tarnkit/Fields/TextField.h"
 
+#include "Tarnkit/Fields/FieldEditor.h"
+
 #include "platform/foundation/FatalError.h"
 
 #include <QFocusEvent>
@@ -20,7 +22,7 @@ TextField::TextField(QWidget* parent) : TextField(std::make_unique<TextFieldCell
 }
 
 TextField::TextField(std::unique_ptr<TextFieldCell> cell, QWidget* parent)
-    : Control(std::move(cell), parent), editor_(new QLineEdit(this))
+    : Control(std::move(cell), parent), editor_(new FieldEditor(this))
 {
     TextFieldCell& field = textCell();
     field.setEditable(true);

@@ -10,8 +10,8 @@ class QLineEdit;
 namespace tarnkit {
 
 /// A control that shows a line of text through a TextFieldCell and edits it in a field editor:
-/// a frameless line edit of its own, shown over the cell's fieldEditorRect only while editing
-/// and named by currentEditor() then. A new field is editable, bezelled and draws its
+/// a frameless line edit of its own (a FieldEditor, whose caret is drawn in its text colour),
+/// shown over the cell's fieldEditorRect only while editing and named by currentEditor() then. A new field is editable, bezelled and draws its
 /// background.
 ///
 /// Editing starts when the field takes the keyboard focus (Tab selects the whole text, a click

@@ -32,6 +32,12 @@ RaisedColors raisedColors(Raised look)
         return {QColor(0x3a, 0x86, 0xe8), QColor(0x2a, 0x6c, 0xc8), QColor(0x0d, 0x24, 0x45), QColor(255, 255, 255, 60)};
     case Raised::onPressed:
         return {QColor(0x22, 0x58, 0xa6), QColor(0x28, 0x63, 0xb6), QColor(0x0a, 0x1c, 0x38), QColor(0, 0, 0, 80)};
+    case Raised::titled:
+        return {QColor(0x37, 0x38, 0x3d), QColor(0x2c, 0x2d, 0x31), QColor(0x0c, 0x0d, 0x0f), QColor(255, 255, 255, 30)};
+    case Raised::titledPressed:
+        return {QColor(0x1f, 0x20, 0x23), QColor(0x25, 0x26, 0x2a), QColor(0x08, 0x09, 0x0b), QColor(0, 0, 0, 90)};
+    case Raised::onTitled:
+        return {QColor(0x11, 0x28, 0x50), QColor(0x15, 0x2e, 0x59), QColor(0x07, 0x12, 0x26), QColor(0, 0, 0, 90)};
     }
     return {};
 }
@@ -66,7 +72,7 @@ void drawRaised(QPainter& painter, const QRectF& body, qreal radius, Raised look
     painter.setPen(Qt::NoPen);
 
     // Shadow: the body's shape one point lower, showing only below it.
-    if (look == Raised::normal || look == Raised::on) {
+    if (look == Raised::normal || look == Raised::titled || look == Raised::on) {
         painter.setBrush(QColor(0, 0, 0, 80));
         painter.drawRoundedRect(body.translated(0, 1), radius, radius);
     }

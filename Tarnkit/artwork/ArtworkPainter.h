@@ -22,8 +22,13 @@ using DrawingTable = QMap<QString, Drawing>;
 enum class Raised {
     normal,  ///< lit from above, a soft shadow below
     pressed, ///< pushed in: darker, shaded from the top
-    on,      ///< toggled on: the selection blue
+    on,      ///< toggled on: the selection blue, for marks and icons
     onPressed,
+    // Under a title: the faces of the push buttons, dark enough in every state that the dimmed
+    // title of the on, mixed and pressed states (Grey 50%) reads at better than 3:1.
+    titled,        ///< as normal, a shade darker
+    titledPressed, ///< as pressed, a shade darker
+    onTitled,      ///< latched in: a deep selection blue
 };
 
 /// The look of a sunken field (text, search and combo fields, slider tracks).

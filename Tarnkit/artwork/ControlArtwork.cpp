@@ -134,7 +134,9 @@ Drawing searchField(Field look)
     return [look](QPainter& p, const QSizeF& size) { drawField(p, QRectF(2, 2, size.width() - 4, size.height() - 5), 3, look); };
 }
 
-// The slider's track: a 4-point groove, and its filled part in the selection blue.
+// The slider's track: a 4-point groove, and its filled part in the selection blue. As wide as
+// the knob, its ends capped and its middle stretched along the bar: the slider takes the
+// track image's width as the knob's length along the bar, so the knob runs from end to end.
 Drawing sliderTrack(bool filled)
 {
     return [filled](QPainter& p, const QSizeF& size) {
@@ -278,9 +280,9 @@ Drawing cornerTool(Raised look)
 DrawingTable controlArtwork()
 {
     return {
-        {"tkui-button", pushButton(Raised::normal)},
-        {"tkui-button-down", pushButton(Raised::pressed)},
-        {"tkui-button-selected", pushButton(Raised::on)},
+        {"tkui-button", pushButton(Raised::titled)},
+        {"tkui-button-down", pushButton(Raised::titledPressed)},
+        {"tkui-button-selected", pushButton(Raised::onTitled)},
         {"tkui-checkbox", checkBox(Raised::normal, Mark::none)},
         {"tkui-checkbox-down", checkBox(Raised::pressed, Mark::none)},
         {"tkui-checkbox-on", checkBox(Raised::on, Mark::tick)},

@@ -27,10 +27,10 @@ TEST(StyledSliderTest, ClosuresFollowThePressDragAndReleaseButNotTheKeyboard)
     slider.onSlideOngoing = [&](double v) { calls.emplace_back("ongoing", v); };
     slider.onSlideComplete = [&](double v) { calls.emplace_back("complete", v); };
 
-    // The knob's centre travels from 30 to 170 (the bar image's 60 points of thickness).
-    press(&slider, {30, 10});
+    // The knob's centre travels from 8 to 192 (the bar image's 16 points of thickness).
+    press(&slider, {8, 10});
     drag(&slider, {100, 10});
-    release(&slider, {170, 10});
+    release(&slider, {192, 10});
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].first, "started");
     EXPECT_DOUBLE_EQ(calls[0].second, 0.0);
@@ -95,6 +95,29 @@ TEST(StyledSliderTest, AWheelStepsByAQuarterPercentOfTheRangePerPoint)
     EXPECT_DOUBLE_EQ(styled.doubleValue(), 1.0);
 }
 
+struct KnobCase {
+    double width;
+    double value;
+    Rect knob;
+};
+
+// For each case, sizes the slider and sets its value: the knob's rect, its left edge within 0
+// and the bar's width less 12 (at least 1), and the fill ending under its centre.
+void expectKnobs(StyledSlider& slider, std::initializer_list<KnobCase> cases)
+{
+    auto& cell = static_cast<StyledSliderCell&>(slider.cell());
+    for (const KnobCase& c : cases) {
+        slider.resize(int(c.width), 20);
+        slider.setDoubleValue(c.value);
+        const Rect knob = cell.knobRect(false);
+        const Rect bar = cell.barRect(false);
+        EXPECT_EQ(knob, c.knob) << c.width << " wide at " << c.value;
+        EXPECT_GE(knob.minX(), 0);
+        EXPECT_LE(knob.minX(), std::max(bar.width() - 12, 1.0));
+        EXPECT_EQ(cell.fillRect(bar, false).maxX(), std::max(knob.midX(), bar.minX())) << "the fill ends under the knob";
+    }
+}
+
 TEST(StyledSliderCellTest, StateKnobAndFillGeometry)
 {
     StyledSlider slider;
@@ -112,28 +135,108 @@ TEST(StyledSliderCellTest, StateKnobAndFillGeometry)
     slider.resize(200, 20);
     const Rect bar = cell.barRect(false);
     EXPECT_EQ(bar, Rect(2, 8, 196, 4)) << "2 in from each side, the image's 4 high, centred";
-    EXPECT_DOUBLE_EQ(cell.knobThickness(), 60) << "the bar image's width";
+    EXPECT_DOUBLE_EQ(cell.knobThickness(), 16) << "the bar image's width";
 
-    struct Case {
-        double width;
+    expectKnobs(slider, {
+        {200, 0.0, Rect(0, 2, 16, 16)},   // centred on the base knob's centre, 8
+        {200, 0.3, Rect(55, 2, 16, 16)},  // 8 + 0.3 × 184 = 63.2
+        {200, 1.0, Rect(184, 2, 16, 16)}, // 192, at the limit 196 − 12
+        {30, 1.0, Rect(14, 2, 16, 16)},   // 22
+        {10, 1.0, Rect(0, 2, 16, 16)},    // no travel: the base knob's centre stays at 8
+    });
+}
+
+// A style whose bar image is wider than the knob's travel allows: the knob is held at the
+// limits (its left edge at 0 and at the bar's width less 12, at least 1).
+TEST(StyledSliderCellTest, AWideBarImageHoldsTheKnobAtTheLimits)
+{
+    class WideBarCell : public StyledSliderCell {
+    public:
+        WideBarCell()
+        {
+            QImage bar(60, 4, QImage::Format_ARGB32);
+            bar.fill(Qt::white);
+            style_.setBarImages(
+                {{StyledControlState::defaultState, std::make_shared<Image>(QStringLiteral("bar"), bar, QImage())}});
+        }
+        SliderCellStyle& style() const override { return style_; }
+
+    private:
+        mutable SliderCellStyle style_;
+    };
+    StyledSlider slider;
+    slider.setCell(std::make_unique<WideBarCell>());
+    EXPECT_DOUBLE_EQ(static_cast<StyledSliderCell&>(slider.cell()).knobThickness(), 60);
+    expectKnobs(slider, {
+        {200, 0.0, Rect(22, 2, 16, 16)},  // centred on the base knob's centre, 30
+        {200, 1.0, Rect(162, 2, 16, 16)}, // 170
+        {30, 1.0, Rect(14, 2, 16, 16)},   // held at the limit, max(26 − 12, 1)
+        {10, 1.0, Rect(1, 2, 16, 16)},    // a bar of 6: the limit is 1
+    });
+}
+
+TEST(StyledSliderTest, TheKnobReachesTheBarsEndsAndClicksMapOverTheWholeBar)
+{
+    StyledSlider slider;
+    slider.resize(200, 20);
+    auto& cell = static_cast<StyledSliderCell&>(slider.cell());
+    const Rect bar = cell.barRect(false);
+    ASSERT_EQ(bar, Rect(2, 8, 196, 4));
+    const double half = cell.knobRect(false).width() / 2;
+    const int row = int(viewFlip(slider).map(bar).center().y());
+
+    // The colours of fill and track, from a knob in the middle.
+    slider.setDoubleValue(0.5);
+    const QImage middle = picture(slider);
+    const QRgb fill = middle.pixel(int(bar.minX()) + 4, row);
+    const QRgb track = middle.pixel(int(bar.maxX()) - 4, row);
+    ASSERT_NE(fill, track);
+
+    struct End {
         double value;
-        Rect knob;
+        double centre;
+        double fillWidth;
+        QRgb hiddenUnderTheKnob;
     };
-    const Case cases[] = {
-        {200, 0.0, Rect(22, 2, 16, 16)},   // centred on the base knob's centre, 30
-        {200, 1.0, Rect(162, 2, 16, 16)},  // 170
-        {30, 1.0, Rect(14, 2, 16, 16)},    // held at the limit, max(26 − 12, 1)
-        {10, 1.0, Rect(1, 2, 16, 16)},     // a bar of 6: the limit is 1
+    const End ends[] = {
+        {0.0, half, half - bar.minX(), fill},              // over the bar's start, its fill under it
+        {1.0, 200 - half, 200 - half - bar.minX(), track}, // over its end, the rest of the track under it
     };
-    for (const Case& c : cases) {
-        slider.resize(int(c.width), 20);
-        slider.setDoubleValue(c.value);
+    for (const End& end : ends) {
+        slider.setDoubleValue(end.value);
         const Rect knob = cell.knobRect(false);
-        EXPECT_EQ(knob, c.knob) << c.width << " wide at " << c.value;
-        EXPECT_GE(knob.minX(), 0);
-        EXPECT_LE(knob.minX(), std::max(cell.barRect(false).width() - 12, 1.0));
-        const Rect fill = cell.fillRect(cell.barRect(false), false);
-        EXPECT_EQ(fill.maxX(), std::max(knob.midX(), cell.barRect(false).minX())) << "the fill ends under the knob";
+        EXPECT_DOUBLE_EQ(knob.midX(), end.centre) << end.value;
+        EXPECT_TRUE(knob.minX() <= bar.minX() || knob.maxX() >= bar.maxX()) << end.value << ": over an end";
+        EXPECT_DOUBLE_EQ(cell.fillRect(bar, false).width(), end.fillWidth) << end.value;
+        const QImage drawn = picture(slider);
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (x >= knob.minX() && x < knob.maxX())
+                continue;
+            EXPECT_NE(drawn.pixel(x, row), end.hiddenUnderTheKnob) << end.value << ": shows at " << x;
+        }
+    }
+
+    // Clicks: the bar's ends give 0 and 1, the knob's travel maps linearly in between, and a
+    // click 10 points in from either end already moves off the end value.
+    const double travel = 200 - 2 * half;
+    const struct {
+        double x;
+        double value;
+    } clicks[] = {
+        {bar.minX(), 0.0}, {bar.maxX(), 1.0}, {half + travel / 4, 0.25}, {100, 0.5}, {half + travel * 0.75, 0.75},
+    };
+    for (const auto& click : clicks) {
+        slider.setDoubleValue(0.5);
+        press(&slider, {click.x, 10});
+        release(&slider, {click.x, 10});
+        EXPECT_DOUBLE_EQ(slider.doubleValue(), click.value) << "a click at " << click.x;
+    }
+    for (const double x : {bar.minX() + 10, bar.maxX() - 10}) {
+        slider.setDoubleValue(0.5);
+        press(&slider, {x, 10});
+        release(&slider, {x, 10});
+        EXPECT_GT(slider.doubleValue(), 0.0) << x;
+        EXPECT_LT(slider.doubleValue(), 1.0) << x;
     }
 }
 
@@ -175,8 +278,8 @@ TEST(StyledSliderTest, FixedWidthAndHalfOpacityWhileDisabled)
 {
     StyledSlider slider;
     const Size natural = slider.intrinsicContentSize();
-    slider.setFixedWidth(40);
-    EXPECT_EQ(slider.intrinsicContentSize(), Size(60, 16)) << "the 60-point bar wins; the knob is the taller image";
+    slider.setFixedWidth(10);
+    EXPECT_EQ(slider.intrinsicContentSize(), Size(16, 16)) << "the 16-point bar wins; the knob is the taller image";
     slider.setFixedWidth(90);
     EXPECT_EQ(slider.intrinsicContentSize().width, 90);
     slider.setFixedWidth(std::nullopt);

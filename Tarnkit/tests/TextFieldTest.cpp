@@ -1,6 +1,7 @@
 // The text fields: focus publications in real windows, typing into the field editor, and the
 // styled cell's rects, sizes and drawing.
 
+#include "Tarnkit/Controls/StyledSearchField.h"
 #include "Tarnkit/Fields/StyledTextField.h"
 #include "Tarnkit/Foundation/Image.h"
 #include "Tarnkit/Foundation/Styles.h"
@@ -10,11 +11,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMap>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,25 +111,29 @@ TEST(FirstResponderAwareTextFieldTest, PublishesEachChangeOfItsWindowsFirstRespo
     field->setFocus();
     EXPECT_EQ(published, (std::vector<bool>{true, false, true}));
 
-    // Removed from its window: the focus goes with it (hidden on the way out), and from then
-    // on focus changes there no longer reach it.
+    // Removed from its window: the focus leaves it on the way out, but that and every later
+    // focus change there belong to the window it left: nothing is published, no hook called.
     field->setParent(nullptr);
-    EXPECT_EQ(published, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(field->publishedFirstResponderStatus()) << "what it last heard from its window";
     EXPECT_TRUE(field->windowListenerCancellables().empty());
     first.bystander->setFocus();
     first.bystander->clearFocus();
-    EXPECT_EQ(published.size(), 4u);
+    QApplication::processEvents();
+    EXPECT_EQ(published.size(), 3u);
 
-    // Back in its window, then moved straight to another: it reads the new window's first
-    // responder at once (another view: still false, nothing sent) ...
+    // Back in a window it reads that window's first responder at once (another view: false) ...
     field->setParent(&first.widget);
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true, false}));
     field->show();
     field->setFocus();
     EXPECT_EQ(published.size(), 5u);
+    // ... and moved straight to another with the focus, it hears nothing from the old window on
+    // the way: only the new window's first responder, read when it arrives.
     field->setParent(&second.widget);
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true, false, true, false}));
     field->setGeometry(10, 10, 120, 24);
     field->show();
-    EXPECT_EQ(published.size(), 6u) << "the focus left with it";
     EXPECT_EQ(field->windowListenerCancellables().size(), 1u);
     activate(second.widget);
     field->setFocus();
@@ -131,6 +141,7 @@ TEST(FirstResponderAwareTextFieldTest, PublishesEachChangeOfItsWindowsFirstRespo
     // ... and the old window's focus changes say nothing about it any more.
     activate(first.widget);
     first.bystander->setFocus();
+    QApplication::processEvents();
     EXPECT_EQ(published.size(), 7u);
     EXPECT_TRUE(field->publishedFirstResponderStatus()) << "still the first responder of its own window";
 
@@ -285,6 +296,188 @@ TEST(StyledTextFieldDrawingTest, TextColoursAndTheEditorsTurn)
     EXPECT_EQ(field->fieldEditor().font(), *StyledTextFieldCell::classStyle().font());
     EXPECT_EQ(field->fieldEditor().placeholderText(), QStringLiteral("MMMM")) << "the placeholder stays while editing";
     EXPECT_EQ(field->fieldEditor().palette().color(QPalette::PlaceholderText).rgb(), placeholder);
+}
+
+// A field that records its status hook.
+class HookedField : public StyledTextField {
+public:
+    using StyledTextField::StyledTextField;
+    std::vector<bool> hooked;
+
+protected:
+    void firstResponderStatusChanged(bool isFirstResponder) override { hooked.push_back(isFirstResponder); }
+};
+
+// Leaving a window with the focus says nothing for that window, whether the field leaves itself
+// or with a view that holds it; hiding the field in its window gives the focus up there.
+TEST(FirstResponderAwareTextFieldTest, LeavingAWindowWithTheFocusPublishesNothingForIt)
+{
+    Window window(QRect(20, 20, 300, 120));
+    activate(window.widget);
+    auto* panel = new QWidget(&window.widget);
+    panel->setGeometry(0, 0, 200, 50);
+    panel->show();
+    auto field = std::make_unique<HookedField>(panel);
+    field->setGeometry(10, 10, 120, 24);
+    field->show();
+    std::vector<bool> published;
+    Cancellable subscription = field->firstResponderPublisher().sink(
+        [&](const FirstResponderAwareTextField::Status& s) { published.push_back(s.second); });
+
+    field->setFocus();
+    ASSERT_EQ(published, std::vector<bool>{true});
+    ASSERT_EQ(field->hooked, std::vector<bool>{true});
+
+    // Hidden where it is: the focus moves on in the same window, which the field hears.
+    field->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(published, (std::vector<bool>{true, false}));
+    EXPECT_EQ(field->hooked, (std::vector<bool>{true, false}));
+    field->show();
+    field->setFocus();
+    ASSERT_EQ(published, (std::vector<bool>{true, false, true}));
+
+    // Moved to no window, directly, and with the panel that holds it.
+    field->setParent(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true})) << "setParent(nullptr)";
+    EXPECT_EQ(field->hooked, (std::vector<bool>{true, false, true})) << "setParent(nullptr)";
+
+    field->setParent(panel);
+    field->show();
+    field->setFocus();
+    ASSERT_EQ(published, (std::vector<bool>{true, false, true, false, true})) << "back: the window's, then focused";
+    // The panel leaves with the field: the field is then in the panel's window (where nothing
+    // has the focus), and hears that window, not the old one.
+    const std::unique_ptr<QWidget> removed(panel);
+    panel->setParent(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true, false, true, false}));
+    window.bystander->setFocus();
+    window.bystander->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(published.size(), 6u);
+    panel->show();
+    activate(*panel);
+    field->setFocus();
+    EXPECT_EQ(published, (std::vector<bool>{true, false, true, false, true, false, true}));
+    EXPECT_EQ(field->hooked, published);
+    field.reset();
+}
+
+// What the field editor adds to the field: the pixels of the field drawn with its children that
+// differ from the field drawn alone. An empty editor without a placeholder draws nothing but
+// its caret.
+QMap<std::pair<int, int>, QRgb> caretPixels(QWidget& field)
+{
+    const QImage whole = picture(field);
+    const QImage alone = picture(field, {});
+    QMap<std::pair<int, int>, QRgb> pixels;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            if (whole.pixel(x, y) != alone.pixel(x, y))
+                pixels.insert({x, y}, whole.pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// Where Qt itself draws the caret of a line edit set up as editor is, relative to the edit: the
+// pixels a focused copy of it changes.
+QRect qtCaret(QWidget& window, const QLineEdit& editor)
+{
+    QLineEdit copy(&window);
+    copy.setFrame(editor.hasFrame());
+    copy.setFont(editor.font());
+    copy.setAlignment(editor.alignment());
+    copy.setTextMargins(editor.textMargins());
+    copy.setContentsMargins(editor.contentsMargins());
+    copy.resize(editor.size());
+    copy.setText(editor.text());
+    copy.show();
+    const auto drawn = [&copy] {
+        QImage image(copy.size(), QImage::Format_ARGB32);
+        image.fill(Qt::darkBlue);
+        copy.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const QImage unfocused = drawn();
+    copy.setFocus();
+    copy.setCursorPosition(editor.cursorPosition());
+    const QImage focused = drawn();
+    QRect box;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The caret of a styled field: a bar in the style's text colour, as wide as the style's caret
+// and as tall as the line, where Qt puts the insertion point; never the inverse of what lies
+// under it. It blinks at the application's flash time, shows again at each key, and shows only
+// in the key window.
+TEST(FieldEditorCaretTest, TheStylesTextColourAtQtsWidthBlinkingAsQtsDoes)
+{
+    struct Kind {
+        const char* name;
+        std::function<TextField*(QWidget*)> make;
+        QRgb textColour;
+    };
+    const Kind kinds[] = {
+        {"text field", [](QWidget* parent) { return new StyledTextField(parent); },
+         StyledTextFieldCell::classStyle().textColor()->rgb()},
+        {"search field", [](QWidget* parent) { return new StyledSearchField(parent); },
+         StyledSearchFieldCell::classStyle().textColor()->rgb()},
+    };
+    const int flashTime = QApplication::cursorFlashTime();
+    Window window(QRect(20, 20, 300, 120));
+    Window other(QRect(340, 20, 300, 120));
+    for (const Kind& kind : kinds) {
+        activate(window.widget);
+        QApplication::setCursorFlashTime(0); // steady
+        std::unique_ptr<TextField> field(kind.make(&window.widget));
+        field->setGeometry(10, 10, 160, 24);
+        field->show();
+        field->setFocus();
+        ASSERT_TRUE(field->isEditing()) << kind.name;
+        QLineEdit& editor = field->fieldEditor();
+        const QRect expected = qtCaret(window.widget, editor).translated(editor.pos());
+        ASSERT_FALSE(expected.isEmpty()) << kind.name;
+        ASSERT_EQ(expected.width(), field->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, field.get()));
+        field->setFocus();
+        ASSERT_TRUE(field->isEditing()) << kind.name;
+
+        const auto caret = caretPixels(*field);
+        QRect box;
+        for (auto it = caret.cbegin(); it != caret.cend(); ++it) {
+            box |= QRect(it.key().first, it.key().second, 1, 1);
+            EXPECT_EQ(it.value(), kind.textColour) << kind.name << " at " << it.key().first << ", " << it.key().second
+                                                   << ": " << qPrintable(QColor::fromRgba(it.value()).name(QColor::HexArgb));
+        }
+        EXPECT_EQ(box, expected) << kind.name << ": where and as large as Qt draws it";
+        EXPECT_EQ(int(caret.size()), box.width() * box.height()) << kind.name << ": a solid bar";
+
+        // Blinking: off and on again at the flash time; a key brings it back at once.
+        QApplication::setCursorFlashTime(80);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return caretPixels(*field).empty(); }, 3000)) << kind.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !caretPixels(*field).empty(); }, 3000)) << kind.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return caretPixels(*field).empty(); }, 3000)) << kind.name;
+        QTest::keyClick(&editor, Qt::Key_A);
+        QTest::keyClick(&editor, Qt::Key_Backspace);
+        EXPECT_FALSE(caretPixels(*field).empty()) << kind.name;
+
+        // A window that stops being key keeps its editor, but shows no caret.
+        QApplication::setCursorFlashTime(0);
+        activate(other.widget);
+        ASSERT_TRUE(field->isEditing()) << kind.name;
+        EXPECT_TRUE(caretPixels(*field).empty()) << kind.name;
+        activate(window.widget);
+        EXPECT_FALSE(caretPixels(*field).empty()) << kind.name;
+    }
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 } // namespace

@@ -295,7 +295,7 @@ std::vector<Row> sliderRows()
              slider->setDoubleValue(0.4);
              return slider;
          },
-         onlyLooks({Look::normal, Look::pressed, Look::disabled})},
+         onlyLooks({Look::normal, Look::pressed, Look::disabled}), QSize(120, 20)},
         {"TrackingSlider", "an icon that steps its value",
          [] { return std::make_unique<TrackingSlider>(icon(ImageAsset::organiserIconStar)); },
          onlyLooks({Look::normal, Look::disabled})},
@@ -409,6 +409,20 @@ void takeFocus(Control& control, bool editing)
         field->fieldEditor().setSelection(0, std::max(1, int(field->stringValue().size()) / 2));
     else
         field->fieldEditor().end(false);
+}
+
+// Where a control's cell puts its title's text: the cell's own answer, from drawing the title
+// aside. Empty for a control that shows no title.
+QRectF titleText(Control& control)
+{
+    Cell& cell = control.cell();
+    const Rect frame = cell.titleRect(bounds(control));
+    if (cell.title().isEmpty() || !(frame.width() > 0 && frame.height() > 0))
+        return {};
+    QImage aside(control.size(), QImage::Format_ARGB32_Premultiplied);
+    aside.fill(Qt::transparent);
+    QPainter painter(&aside);
+    return viewFlip(control).map(cell.drawTitle(painter, cell.attributedTitle(), frame, control));
 }
 
 } // namespace
@@ -545,6 +559,8 @@ ControlsSheet renderControlsSheet(qreal scale)
             if (focused)
                 host.setFocus(Qt::OtherFocusReason);
             sheet.specimens.insert(key, QRectF(at, QSizeF(specimen.control->size())));
+            if (const QRectF title = titleText(*specimen.control); !title.isEmpty())
+                sheet.titles.insert(key, title.translated(at));
         }
     }
 

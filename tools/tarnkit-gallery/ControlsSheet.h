@@ -18,6 +18,7 @@ struct ControlsSheet {
     QStringList rows;                 ///< the controls, top to bottom
     QStringList states;               ///< the states, left to right
     QMap<QString, QRectF> specimens;  ///< "row / state" -> where the control was drawn (points)
+    QMap<QString, QRectF> titles;     ///< "row / state" -> where its title's text went, for those with one
     QStringList notApplicable;        ///< "row / state" of the looks a control does not take
     QMap<QString, QRectF> panels;     ///< whole views below the grid ("view, variant") -> where drawn
 };

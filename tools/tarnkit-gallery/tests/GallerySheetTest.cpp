@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
-
+#include <map>
 
 namespace {
 
@@ -181,5 +182,65 @@ TEST_P(ControlsSheetTest, ShowsEveryControlInEveryState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ControlsSheetTest, ::testing::Values(1, 2));
+
+// Relative luminance and contrast ratio as WCAG 2 defines them, of sRGB pixels.
+double relativeLuminance(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
+}
+
+double contrastRatio(QRgb a, QRgb b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast of a title with the bezel under it, as drawn: on each pixel row of the title,
+// the bezel is the row's most frequent colour across the whole specimen, and the title's ink
+// the pixel of the title rect that stands out most from it (a glyph's fully covered pixel).
+double titleContrast(const QImage& image, const QRectF& specimen, const QRectF& title)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect across = QRectF(specimen.topLeft() * ratio, specimen.size() * ratio).toAlignedRect();
+    const QRect glyphs = QRectF(title.topLeft() * ratio, title.size() * ratio).toAlignedRect() & across;
+    double best = 1;
+    for (int y = glyphs.top(); y <= glyphs.bottom(); ++y) {
+        std::map<QRgb, int> counts;
+        for (int x = across.left(); x <= across.right(); ++x)
+            ++counts[image.pixel(x, y)];
+        const QRgb bezel = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                           })->first;
+        for (int x = glyphs.left(); x <= glyphs.right(); ++x)
+            best = std::max(best, contrastRatio(image.pixel(x, y), bezel));
+    }
+    return best;
+}
+
+// The push buttons' titles read on their bezels, at least 3:1, in every state the sheet shows
+// them in but disabled (a disabled control need not be read, and fades by design).
+TEST(ControlsSheetContrastTest, ButtonTitlesReadOnTheirBezels)
+{
+    const auto sheet = gallery::renderControlsSheet(2);
+    int checked = 0;
+    for (const QString& row : sheet.rows) {
+        if (!row.startsWith(QStringLiteral("StyledButton")) && !row.startsWith(QStringLiteral("OstrelPushButton")))
+            continue;
+        for (const QString& state : sheet.states) {
+            const QString key = gallery::specimenKey(row, state);
+            if (state == QStringLiteral("disabled") || !sheet.titles.contains(key))
+                continue;
+            const double contrast = titleContrast(sheet.image, sheet.specimens.value(key), sheet.titles.value(key));
+            EXPECT_GE(contrast, 3.0) << qPrintable(key);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3 * 7) << "three titled button rows in seven states";
+}
 
 } // namespace
