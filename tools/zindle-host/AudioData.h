@@ -17,6 +17,23 @@ struct AudioData {
     double seconds() const { return sampleRate > 0.0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
+/// Pointers to the channels of audio, as the block interfaces take them.
+inline std::vector<float*> channelPointers(AudioData& audio)
+{
+    std::vector<float*> pointers;
+    for (auto& channel : audio.channels)
+        pointers.push_back(channel.data());
+    return pointers;
+}
+
+inline std::vector<const float*> channelPointers(const AudioData& audio)
+{
+    std::vector<const float*> pointers;
+    for (const auto& channel : audio.channels)
+        pointers.push_back(channel.data());
+    return pointers;
+}
+
 /// A sample rate as the tool's messages give it, in whole hertz: "44100 Hz".
 inline std::string hertzText(double rate)
 {

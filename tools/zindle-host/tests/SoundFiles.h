@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/zindle-host/AudioData.h"
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace zindlehost::test {
+
+/// Writes audio to path in a format of libsndfile's (SF_FORMAT_* major type and subtype): the
+/// compressed and lossless ones the tool reads but never writes.
+inline void writeSoundFile(const std::filesystem::path& path, const AudioData& audio, int format)
+{
+    SF_INFO info{};
+    info.samplerate = static_cast<int>(audio.sampleRate);
+    info.channels = static_cast<int>(audio.channelCount());
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+    std::vector<float> interleaved(audio.frames() * audio.channelCount());
+    for (std::size_t i = 0; i < audio.frames(); ++i)
+        for (std::size_t c = 0; c < audio.channelCount(); ++c)
+            interleaved[i * audio.channelCount() + c] = audio.channels[c][i];
+    EXPECT_EQ(sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(audio.frames())),
+              static_cast<sf_count_t>(audio.frames()));
+    sf_close(file);
+}
+
+} // namespace zindlehost::test
