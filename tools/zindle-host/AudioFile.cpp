@@ -155,9 +155,7 @@ void AudioFileWriter::fail(const std::string& what) const
 void AudioFileWriter::write(const float* const* channels, std::size_t frames)
 {
     interleaved_.resize(frames * channels_);
-    for (std::size_t i = 0; i < frames; ++i)
-        for (std::size_t c = 0; c < channels_; ++c)
-            interleaved_[i * channels_ + c] = channels[c][i];
+    interleave(channels, channels_, frames, interleaved_.data());
     const auto count = static_cast<sf_count_t>(frames);
     if (sf_writef_float(file_, interleaved_.data(), count) != count)
         fail(sndfileMessage(file_));

@@ -1,5 +1,6 @@
 #include "tools/zindle-host/AudioFileReader.h"
 
+#include "tools/zindle-host/AudioData.h"
 #include "tools/zindle-host/AudioFile.h"
 
 #include <sndfile.h>
@@ -115,10 +116,7 @@ std::size_t AudioFileReader::read(float* const* channels, std::size_t frames)
     std::size_t done = 0;
     while (done < frames && (bufferStart_ < bufferEnd_ || refill())) {
         const std::size_t count = std::min(frames - done, bufferEnd_ - bufferStart_);
-        const float* source = buffer_.data() + bufferStart_ * channels_;
-        for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t c = 0; c < channels_; ++c)
-                channels[c][done + i] = *source++;
+        deinterleave(buffer_.data() + bufferStart_ * channels_, channels_, count, channels, done);
         bufferStart_ += count;
         done += count;
     }

@@ -13,7 +13,8 @@ namespace zindlehost {
 
 namespace {
 
-// Frames of the loop the converter takes at a time.
+// Frames of the loop the converter takes at a time. Its output does not depend on how its input
+// is cut (a sinc converter keeps its place in the input to the fraction of a frame).
 constexpr std::size_t chunkFrames = 4096;
 
 bool sameRate(double a, double b) { return std::lround(a) == std::lround(b); }
@@ -90,9 +91,7 @@ void LoopResampler::readLoop(float* const* channels, std::size_t frames)
 void LoopResampler::convertChunk()
 {
     readLoop(chunkPointers_.data(), chunkFrames);
-    for (std::size_t i = 0; i < chunkFrames; ++i)
-        for (std::size_t c = 0; c < channels_; ++c)
-            input_[i * channels_ + c] = chunk_.channels[c][i];
+    interleave(chunkPointers_.data(), channels_, chunkFrames, input_.data());
 
     SRC_DATA data{};
     data.data_in = input_.data();
@@ -129,10 +128,7 @@ void LoopResampler::read(float* const* channels, std::size_t frames)
             continue;
         }
         const std::size_t count = std::min(frames - done, pendingFrames - pendingStart_);
-        const float* source = pending_.data() + pendingStart_ * channels_;
-        for (std::size_t i = 0; i < count; ++i)
-            for (std::size_t c = 0; c < channels_; ++c)
-                channels[c][done + i] = *source++;
+        deinterleave(pending_.data() + pendingStart_ * channels_, channels_, count, channels, done);
         pendingStart_ += count;
         done += count;
     }

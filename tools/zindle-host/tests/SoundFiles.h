@@ -22,9 +22,7 @@ inline void writeSoundFile(const std::filesystem::path& path, const AudioData& a
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
     std::vector<float> interleaved(audio.frames() * audio.channelCount());
-    for (std::size_t i = 0; i < audio.frames(); ++i)
-        for (std::size_t c = 0; c < audio.channelCount(); ++c)
-            interleaved[i * audio.channelCount() + c] = audio.channels[c][i];
+    interleave(channelPointers(audio).data(), audio.channelCount(), audio.frames(), interleaved.data());
     EXPECT_EQ(sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(audio.frames())),
               static_cast<sf_count_t>(audio.frames()));
     sf_close(file);
