@@ -1,5 +1,7 @@
 #include "PluginTestSupport.h"
+#include "SoundFiles.h"
 
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/LevelMeter.h"
 #include "tools/zindle-host/LoopResampler.h"
@@ -11,7 +13,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include <unistd.h>
@@ -243,56 +244,65 @@ std::size_t dataSizeOffset(const std::string& bytes)
     return 0;
 }
 
-// A header whose frame count lies renders what is there: a file cut short (its header claims
-// more than it holds) and one whose data chunk claims less than it holds, as the voice and as
-// the carrier, render as a sound file of the frames libsndfile reads would. A carrier loops at
-// the length it has, not the one its header claims.
+// A header whose frame count lies renders what is there: WAV files cut short (whose headers
+// claim more than they hold) and WAV files whose data chunk claims less than they hold, as the
+// voice and as the carrier, render as sound files of the frames read from them would. So does
+// an MP3 carrier cut short, which no error gives away (the encoder's count in its header
+// claims twice what is there): resampled, its loop must start where the frames there put it.
 TEST_F(HostRenderCommand, AHeaderThatLiesRendersWhatIsThere)
 {
-    const auto read = [](const std::filesystem::path& path) {
+    const auto bytesOf = [](const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     };
-    const auto cutShort = [](std::string bytes, std::size_t keep) {
-        bytes.resize(dataSizeOffset(bytes) + 4 + keep);
-        return bytes;
+    const auto withBytes = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(directory / name, std::ios::binary | std::ios::trunc) << bytes;
+        return directory / name;
     };
-    const auto claimLess = [](std::string bytes, std::size_t keep) {
+    struct Case {
+        std::string what;
+        bool isVoice;
+        std::filesystem::path damaged;
+        AudioData there; // the frames read from it
+    };
+    std::vector<Case> cases;
+    for (const bool isVoice : {true, false}) {
+        const std::string role = isVoice ? "voice" : "carrier";
+        AudioData there = isVoice ? voice : carrier;
+        there.channels[0].resize(isVoice ? 30000 : 10000);
+        const std::size_t keep = there.frames() * sizeof(float);
+        const std::string bytes = bytesOf(isVoice ? voicePath : carrierPath);
+        std::string cut = bytes;
+        cut.resize(dataSizeOffset(bytes) + 4 + keep);
+        std::string claimingLess = bytes;
         const auto size = static_cast<std::uint32_t>(keep);
-        std::memcpy(bytes.data() + dataSizeOffset(bytes), &size, 4);
-        return bytes;
-    };
-    const struct {
-        const char* damage;
-        std::function<std::string(std::string, std::size_t)> apply; // keeping so many bytes of samples
-    } damages[] = {{"cut short", cutShort}, {"claiming less", claimLess}};
+        std::memcpy(claimingLess.data() + dataSizeOffset(bytes), &size, 4);
+        cases.push_back({"a WAV " + role + " cut short", isVoice, withBytes("in/cut-" + role + ".wav", cut), there});
+        cases.push_back({"a WAV " + role + " claiming less", isVoice,
+                         withBytes("in/less-" + role + ".wav", claimingLess), there});
+    }
+    test::writeSoundFile(directory / "in/carrier.mp3", makeCarrierChord(44100, 0.75),
+                         SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    const std::string mp3 = bytesOf(directory / "in/carrier.mp3");
+    const auto cutMp3 = withBytes("in/cut.mp3", mp3.substr(0, mp3.size() / 2));
+    cases.push_back({"an MP3 carrier cut short", false, cutMp3, readAudioFile(cutMp3, "carrier file", 2)});
+    ASSERT_LT(cases.back().there.frames(), AudioFileReader(cutMp3, "carrier file", 2).framesClaimed());
 
-    for (const auto& damage : damages) {
-        for (const bool damagedVoice : {true, false}) {
-            SCOPED_TRACE(std::string(damage.damage) + (damagedVoice ? ", the voice" : ", the carrier"));
-            const AudioData& whole = damagedVoice ? voice : carrier;
-            const std::size_t frames = damagedVoice ? 30000 : 10000;
-            const std::string bytes = read(damagedVoice ? voicePath : carrierPath);
-            const std::string damaged = damage.apply(bytes, frames * sizeof(float));
-            const auto damagedPath = directory / "in/damaged.wav";
-            std::ofstream(damagedPath, std::ios::binary | std::ios::trunc) << damaged;
-            AudioData truncated = whole;
-            truncated.channels[0].resize(frames);
-            const auto truncatedPath = directory.writeAudio("in/truncated.wav", truncated);
-
-            const auto renderWith = [&](const std::filesystem::path& input, const char* name) {
-                const auto output = directory / "out" / name;
-                const CommandResult result = runInProcess(
-                    {"render", (damagedVoice ? input : voicePath).string(), (damagedVoice ? carrierPath : input).string(),
-                     "-o", output.string(), "--set", "whiteNoiseLevel=-60"});
-                EXPECT_EQ(result.exitCode, 0) << result.err;
-                return result.exitCode == 0 ? readAudioFile(output, "output", 2) : AudioData{};
-            };
-            const AudioData fromDamaged = renderWith(damagedPath, "damaged.wav");
-            const AudioData fromTruncated = renderWith(truncatedPath, "truncated.wav");
-            EXPECT_EQ(fromDamaged.frames(), damagedVoice ? frames : voice.frames());
-            EXPECT_TRUE(fromDamaged.channels == fromTruncated.channels);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto renderWith = [&](const std::filesystem::path& input, const char* name) {
+            const auto output = directory / "out" / name;
+            const CommandResult result =
+                runInProcess({"render", (c.isVoice ? input : voicePath).string(),
+                              (c.isVoice ? carrierPath : input).string(), "-o", output.string(), "--set",
+                              "whiteNoiseLevel=-60"});
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            return result.exitCode == 0 ? readAudioFile(output, "output", 2) : AudioData{};
+        };
+        const AudioData fromDamaged = renderWith(c.damaged, "damaged.wav");
+        const AudioData fromClean = renderWith(directory.writeAudio("in/clean.wav", c.there), "clean.wav");
+        EXPECT_EQ(fromDamaged.frames(), c.isVoice ? c.there.frames() : voice.frames());
+        EXPECT_TRUE(fromDamaged.channels == fromClean.channels);
     }
 }
 
