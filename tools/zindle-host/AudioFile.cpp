@@ -1,11 +1,13 @@
 #include "tools/zindle-host/AudioFile.h"
 
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/HostError.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -26,15 +28,6 @@ std::string quoted(const std::filesystem::path& path)
     return text;
 }
 
-// libsndfile ends its messages with a full stop; ours are one line without.
-std::string sndfileMessage(SNDFILE* file)
-{
-    std::string message = sf_strerror(file);
-    while (!message.empty() && (message.back() == '.' || message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    return message;
-}
-
 bool hasWavExtension(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
@@ -45,63 +38,45 @@ bool hasWavExtension(const std::filesystem::path& path)
 
 } // namespace
 
+// libsndfile ends its messages with a full stop; ours are one line without.
+std::string sndfileMessage(SNDFILE* file)
+{
+    std::string message = sf_strerror(file);
+    while (!message.empty() && (message.back() == '.' || message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+
 void inputError(const std::string& role, const std::filesystem::path& path, const std::string& what)
 {
     throw HostError(ExitCode::inputFile, role + " " + quoted(path) + " " + what);
 }
 
+std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most, std::size_t reserve)
+{
+    constexpr std::size_t chunkFrames = 65536;
+    AudioData chunk{reader.sampleRate(),
+                    std::vector<std::vector<float>>(reader.channelCount(), std::vector<float>(chunkFrames))};
+    const std::vector<float*> pointers = channelPointers(chunk);
+    std::optional<AudioData> audio{AudioData{reader.sampleRate(), std::vector<std::vector<float>>(reader.channelCount())}};
+    for (auto& channel : audio->channels)
+        channel.reserve(std::min(reserve, most));
+    while (const std::size_t read = reader.read(pointers.data(), chunkFrames)) {
+        if (audio && audio->frames() + read > most)
+            audio.reset();
+        for (std::size_t c = 0; audio && c < chunk.channelCount(); ++c)
+            audio->channels[c].insert(audio->channels[c].end(), chunk.channels[c].begin(),
+                                      chunk.channels[c].begin() + static_cast<std::ptrdiff_t>(read));
+    }
+    return audio;
+}
+
 AudioData readAudioFile(const std::filesystem::path& path, const std::string& role, std::size_t maxChannels)
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
-        inputError(role, path, "does not exist");
-    if (std::filesystem::is_directory(status))
-        inputError(role, path, "is a directory, not an audio file");
-
-    SF_INFO info{};
-    errno = 0;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        if (sf_error(nullptr) == SF_ERR_SYSTEM && errno != 0)
-            inputError(role, path, std::string("cannot be read: ") + std::strerror(errno));
-        inputError(role, path, "is not an audio file this tool can read (" + sndfileMessage(nullptr) + ")");
-    }
-    struct Closer {
-        SNDFILE* file;
-        ~Closer() { sf_close(file); }
-    } closer{file};
-
-    const auto channels = static_cast<std::size_t>(std::max(info.channels, 0));
-    if (channels == 0 || info.frames <= 0)
-        inputError(role, path, "holds no audio");
-    if (channels > maxChannels)
-        inputError(role, path, "has " + std::to_string(channels) + " channels; this input takes at most "
-                                   + std::to_string(maxChannels));
-
-    // Read in chunks: the frame count in a damaged header may promise more than there is.
-    constexpr sf_count_t chunkFrames = 65536;
-    std::vector<float> chunk(static_cast<std::size_t>(chunkFrames) * channels);
-    AudioData audio;
-    audio.sampleRate = info.samplerate;
-    audio.channels.assign(channels, {});
+    AudioFileReader reader(path, role, maxChannels);
     // Trusted only so far as a reservation goes: a damaged header must not cost gigabytes.
-    constexpr sf_count_t largestReservation = sf_count_t{1} << 24;
-    for (auto& channel : audio.channels)
-        channel.reserve(static_cast<std::size_t>(std::min(info.frames, largestReservation)));
-    for (;;) {
-        const sf_count_t read = sf_readf_float(file, chunk.data(), chunkFrames);
-        if (read <= 0)
-            break;
-        for (sf_count_t i = 0; i < read; ++i)
-            for (std::size_t c = 0; c < channels; ++c)
-                audio.channels[c].push_back(chunk[static_cast<std::size_t>(i) * channels + c]);
-    }
-    if (sf_error(file) != SF_ERR_NO_ERROR)
-        inputError(role, path, "cannot be read: " + sndfileMessage(file));
-    if (audio.frames() == 0)
-        inputError(role, path, "holds no audio");
-    return audio;
+    constexpr std::size_t largestReservation = std::size_t{1} << 24;
+    return *readToEnd(reader, SIZE_MAX, std::min(reader.framesClaimed(), largestReservation));
 }
 
 AudioFileWriter::AudioFileWriter(std::filesystem::path destination, double sampleRate, std::size_t channels,
@@ -180,22 +155,14 @@ void AudioFileWriter::fail(const std::string& what) const
 void AudioFileWriter::write(const float* const* channels, std::size_t frames)
 {
     interleaved_.resize(frames * channels_);
-    for (std::size_t i = 0; i < frames; ++i)
-        for (std::size_t c = 0; c < channels_; ++c)
-            interleaved_[i * channels_ + c] = channels[c][i];
+    interleave(channels, channels_, frames, interleaved_.data());
     const auto count = static_cast<sf_count_t>(frames);
     if (sf_writef_float(file_, interleaved_.data(), count) != count)
         fail(sndfileMessage(file_));
     framesWritten_ += frames;
 }
 
-void AudioFileWriter::write(const AudioData& audio)
-{
-    std::vector<const float*> pointers;
-    for (const auto& channel : audio.channels)
-        pointers.push_back(channel.data());
-    write(pointers.data(), audio.frames());
-}
+void AudioFileWriter::write(const AudioData& audio) { write(channelPointers(audio).data(), audio.frames()); }
 
 void AudioFileWriter::commit()
 {

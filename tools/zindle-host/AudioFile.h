@@ -2,6 +2,7 @@
 
 #include "tools/zindle-host/AudioData.h"
 #include "tools/zindle-host/RemoveOnSignal.h"
+#include "tools/zindle-host/SignalReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +18,17 @@ namespace zindlehost {
 /// Throws HostError (inputFile) about an input file: "<role> '<path>' <what>".
 [[noreturn]] void inputError(const std::string& role, const std::filesystem::path& path, const std::string& what);
 
+/// libsndfile's message about file (nullptr: about the last file that failed to open), as one
+/// line without its full stop.
+std::string sndfileMessage(sf_private_tag* file);
+
+/// Reads reader on to its end, into memory while it has read at most most frames, reserving
+/// room for reserve frames at first. Nothing (but the reading) when it has more. Throws what
+/// the reader throws.
+std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most = SIZE_MAX, std::size_t reserve = 0);
+
 /// Reads a whole audio file (any format libsndfile reads) as 32-bit float samples. role names
-/// the file in messages ("voice file"). Throws HostError (inputFile) with one clear line when
-/// the file is missing, is not a regular file, cannot be read, is not an audio file libsndfile
-/// knows, or holds no audio; and when it has more than maxChannels channels.
+/// the file in messages ("voice file"). Throws as AudioFileReader.
 AudioData readAudioFile(const std::filesystem::path& path, const std::string& role, std::size_t maxChannels);
 
 /// Writes a WAV file so that nobody ever sees half of it: the samples go to a hidden temporary

@@ -1,10 +1,12 @@
 #include "tools/zindle-host/InputFeeder.h"
 
+#include "tools/zindle-host/AudioFile.h"
 #include "tools/zindle-host/HostError.h"
 
 #include "platform/audiounit/AudioFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -23,7 +25,7 @@ au::Status InputFeeder::operator()(au::RenderActionFlags&, const au::AudioTimeSt
     if (!list || count > maxFrames_)
         return au::status::invalidProperty;
     const AudioData* source = bus == 0 ? &voice_ : bus == 1 ? &carrier_ : nullptr;
-    const auto start = static_cast<std::int64_t>(time.sampleTime);
+    const auto start = static_cast<std::int64_t>(time.sampleTime) - origin_;
     for (std::uint32_t c = 0; c < list->numberBuffers; ++c) {
         au::AudioBuffer& buffer = list->buffers[c];
         if (!buffer.data)
@@ -64,16 +66,32 @@ void InputFeeder::read(const AudioData& source, std::size_t channel, std::int64_
     }
 }
 
-void prepareToRender(au::AudioUnit& unit, const AudioData& voice, const AudioData& carrier, au::FrameCount maxFrames)
+void checkInputRates(const au::AudioUnit& unit, const std::filesystem::path& voice, double voiceRate,
+                     const std::filesystem::path& carrier, double carrierRate)
+{
+    const auto rates = unit.supportedSampleRates();
+    if (!rates)
+        return;
+    const struct {
+        const char* role;
+        const std::filesystem::path& path;
+        double rate;
+    } inputs[] = {{"voice file", voice, voiceRate}, {"carrier file", carrier, carrierRate}};
+    for (const auto& input : inputs)
+        if (!rates->contains(input.rate))
+            inputError(input.role, input.path,
+                       "runs at " + hertzText(input.rate) + "; the effect runs at "
+                           + std::to_string(std::lround(rates->minimum)) + " to " + hertzText(rates->maximum));
+}
+
+void prepareToRender(au::AudioUnit& unit, double rate, std::size_t voiceChannels, std::size_t carrierChannels,
+                     au::FrameCount maxFrames)
 {
     if (unit.inputBusses().count() < 2 || unit.outputBusses().count() < 1)
         throw HostError(ExitCode::effect, "the effect has no side-chain input for the carrier");
-    const double rate = voice.sampleRate;
     try {
-        unit.inputBusses()[0].setFormat(
-            au::AudioFormat::standard(rate, static_cast<std::uint32_t>(voice.channelCount())));
-        unit.inputBusses()[1].setFormat(
-            au::AudioFormat::standard(rate, static_cast<std::uint32_t>(carrier.channelCount())));
+        unit.inputBusses()[0].setFormat(au::AudioFormat::standard(rate, static_cast<std::uint32_t>(voiceChannels)));
+        unit.inputBusses()[1].setFormat(au::AudioFormat::standard(rate, static_cast<std::uint32_t>(carrierChannels)));
         unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, unit.outputBusses()[0].format().channelCount()));
         unit.setMaximumFramesToRender(maxFrames);
         unit.allocateRenderResources();

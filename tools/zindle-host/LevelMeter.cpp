@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace zindlehost {
 
@@ -30,10 +29,7 @@ void LevelMeter::add(const float* const* channels, std::size_t channelCount, std
 
 void LevelMeter::add(const AudioData& audio)
 {
-    std::vector<const float*> pointers;
-    for (const auto& channel : audio.channels)
-        pointers.push_back(channel.data());
-    add(pointers.data(), pointers.size(), audio.frames());
+    add(channelPointers(audio).data(), audio.channelCount(), audio.frames());
 }
 
 double LevelMeter::peakDb() const { return toDb(peak_); }

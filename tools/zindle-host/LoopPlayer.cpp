@@ -23,7 +23,7 @@ void LoopPlayer::start()
 {
     if (playing_)
         return;
-    prepareToRender(unit_, voice_, carrier_, maxFrames_);
+    prepareToRender(unit_, voice_.sampleRate, voice_.channelCount(), carrier_.channelCount(), maxFrames_);
     const std::size_t channels = outputChannelCount(unit_);
     effectOutput_.assign(channels, std::vector<float>(maxFrames_, 0.0f));
     outputBuffers_.assign(channels, au::AudioBuffer{1, 0, nullptr});

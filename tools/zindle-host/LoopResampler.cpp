@@ -1,129 +1,160 @@
 #include "tools/zindle-host/LoopResampler.h"
 
+#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/HostError.h"
 
 #include <samplerate.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numeric>
-#include <string>
 
 namespace zindlehost {
 
 namespace {
 
-// The endless repetition of loop, resampled to rate, from the loop's start for frames frames.
-// The converter is fed the repetition itself, from a little before the start (long enough for
-// the widest sinc filter, which widens by the factor of a downsampling), so every seam is
-// filtered like any other place, and no period is ever rounded to whole frames: a loop whose
-// period is not a whole number of frames at the new rate neither jumps at its seams nor
-// drifts against the signal it stands for.
-AudioData resampleEndless(const AudioData& loop, double rate, std::size_t frames, const std::string& role)
-{
-    const long from = std::lround(loop.sampleRate);
-    const long to = std::lround(rate);
-    const double ratio = static_cast<double>(to) / static_cast<double>(from);
-    if (from <= 0 || to <= 0 || !src_is_valid_ratio(ratio))
-        throw HostError(ExitCode::inputFile,
-                        "cannot resample the " + role + " from " + hertzText(loop.sampleRate) + " to " + hertzText(rate));
+// Frames of the loop the converter takes at a time. Its output does not depend on how its input
+// is cut (a sinc converter keeps its place in the input to the fraction of a frame).
+constexpr std::size_t chunkFrames = 4096;
 
-    const std::size_t channels = loop.channelCount();
-    const std::size_t period = loop.frames();
-    AudioData result;
-    result.sampleRate = static_cast<double>(to);
-    result.channels.assign(channels, std::vector<float>(frames, 0.0f));
-    if (channels == 0 || period == 0 || frames == 0)
-        return result;
+bool sameRate(double a, double b) { return std::lround(a) == std::lround(b); }
+
+} // namespace
+
+void checkResampling(double from, double to, const std::string& role)
+{
+    const long source = std::lround(from);
+    const long target = std::lround(to);
+    if (source <= 0 || target <= 0
+        || !src_is_valid_ratio(static_cast<double>(target) / static_cast<double>(source)))
+        throw HostError(ExitCode::inputFile,
+                        "cannot resample the " + role + " from " + hertzText(from) + " to " + hertzText(to));
+}
+
+LoopResampler::LoopResampler(SignalReader& loop, std::size_t period, double rate, std::string role)
+    : loop_(loop), period_(period), role_(std::move(role)), channels_(loop.channelCount()), shifted_(channels_),
+      converter_(nullptr, src_delete)
+{
+    if (period_ == 0)
+        throw HostError(ExitCode::inputFile, "the " + role_ + " holds no audio");
+    if (sameRate(loop.sampleRate(), rate)) {
+        loop_.seek(0);
+        return;
+    }
+    checkResampling(loop.sampleRate(), rate, role_);
+    const long from = std::lround(loop.sampleRate());
+    const long to = std::lround(rate);
+    ratio_ = static_cast<double>(to) / static_cast<double>(from);
 
     // A lead-in of whole steps of the rate ratio maps to a whole number of output frames, so
     // dropping them lands the result on the loop's first sample.
     const long divisor = std::gcd(from, to);
     const auto inStep = static_cast<std::size_t>(from / divisor);
     const auto outStep = static_cast<std::size_t>(to / divisor);
-    const auto minimumLeadIn = static_cast<std::size_t>(4096.0 * std::max(1.0, 1.0 / ratio));
+    const auto minimumLeadIn = static_cast<std::size_t>(4096.0 * std::max(1.0, 1.0 / ratio_));
     const std::size_t leadIn = (minimumLeadIn + inStep - 1) / inStep * inStep;
-    std::size_t toDrop = leadIn / inStep * outStep;
+    toDrop_ = leadIn / inStep * outStep;
 
     int error = 0;
-    const std::unique_ptr<SRC_STATE, SRC_STATE* (*)(SRC_STATE*)> converter(
-        src_new(SRC_SINC_MEDIUM_QUALITY, static_cast<int>(channels), &error), src_delete);
-    if (!converter)
-        throw HostError(ExitCode::inputFile, "cannot resample the " + role + ": " + src_strerror(error));
-
-    constexpr std::size_t chunkFrames = 4096;
-    std::vector<float> input(chunkFrames * channels);
-    const auto outputCapacity = static_cast<std::size_t>(std::ceil(chunkFrames * ratio)) + 16;
-    std::vector<float> output(outputCapacity * channels);
-    std::size_t source = (period - leadIn % period) % period; // the loop's sample leadIn before its start
-    std::size_t produced = 0;
-    while (produced < frames) {
-        for (std::size_t i = 0; i < chunkFrames; ++i, source = source + 1 == period ? 0 : source + 1)
-            for (std::size_t c = 0; c < channels; ++c)
-                input[i * channels + c] = loop.channels[c][source];
-        SRC_DATA data{};
-        data.data_in = input.data();
-        data.input_frames = static_cast<long>(chunkFrames);
-        data.src_ratio = ratio;
-        while (data.input_frames > 0 && produced < frames) {
-            data.data_out = output.data();
-            data.output_frames = static_cast<long>(outputCapacity);
-            if (const int failure = src_process(converter.get(), &data); failure != 0)
-                throw HostError(ExitCode::inputFile,
-                                "cannot resample the " + role + ": " + src_strerror(failure));
-            const auto generated = static_cast<std::size_t>(data.output_frames_gen);
-            const std::size_t dropped = std::min(toDrop, generated);
-            toDrop -= dropped;
-            const std::size_t kept = std::min(generated - dropped, frames - produced);
-            for (std::size_t i = 0; i < kept; ++i)
-                for (std::size_t c = 0; c < channels; ++c)
-                    result.channels[c][produced + i] = output[(dropped + i) * channels + c];
-            produced += kept;
-            data.data_in += data.input_frames_used * static_cast<long>(channels);
-            data.input_frames -= data.input_frames_used;
-        }
-    }
-    return result;
+    converter_.reset(src_new(SRC_SINC_MEDIUM_QUALITY, static_cast<int>(channels_), &error));
+    if (!converter_)
+        throw HostError(ExitCode::inputFile, "cannot resample the " + role_ + ": " + src_strerror(error));
+    chunk_ = AudioData{loop.sampleRate(), std::vector<std::vector<float>>(channels_, std::vector<float>(chunkFrames))};
+    chunkPointers_ = channelPointers(chunk_);
+    input_.resize(chunkFrames * channels_);
+    output_.resize((static_cast<std::size_t>(std::ceil(chunkFrames * ratio_)) + 16) * channels_);
+    position_ = (period_ - leadIn % period_) % period_; // the loop's frame leadIn before its start
+    loop_.seek(position_);
 }
 
-} // namespace
+LoopResampler::~LoopResampler() = default;
+
+void LoopResampler::readLoop(float* const* channels, std::size_t frames)
+{
+    for (std::size_t done = 0; done < frames;) {
+        for (std::size_t c = 0; c < channels_; ++c)
+            shifted_[c] = channels[c] + done;
+        const std::size_t wanted = std::min(frames - done, period_ - position_);
+        const std::size_t got = loop_.read(shifted_.data(), wanted);
+        if (got == 0 && position_ == 0)
+            throw HostError(ExitCode::inputFile, "the " + role_ + " holds no audio any more");
+        position_ += got;
+        done += got;
+        // At the end of the period, or where a file ends sooner than it did when counted.
+        if (position_ == period_ || got < wanted) {
+            loop_.seek(0);
+            position_ = 0;
+        }
+    }
+}
+
+void LoopResampler::convertChunk()
+{
+    readLoop(chunkPointers_.data(), chunkFrames);
+    interleave(chunkPointers_.data(), channels_, chunkFrames, input_.data());
+
+    SRC_DATA data{};
+    data.data_in = input_.data();
+    data.input_frames = static_cast<long>(chunkFrames);
+    data.src_ratio = ratio_;
+    const auto capacity = static_cast<long>(output_.size() / channels_);
+    while (data.input_frames > 0) {
+        data.data_out = output_.data();
+        data.output_frames = capacity;
+        if (const int failure = src_process(converter_.get(), &data); failure != 0)
+            throw HostError(ExitCode::inputFile, "cannot resample the " + role_ + ": " + src_strerror(failure));
+        const auto generated = static_cast<std::size_t>(data.output_frames_gen);
+        const std::size_t dropped = std::min(toDrop_, generated);
+        toDrop_ -= dropped;
+        pending_.insert(pending_.end(), output_.begin() + static_cast<std::ptrdiff_t>(dropped * channels_),
+                        output_.begin() + static_cast<std::ptrdiff_t>(generated * channels_));
+        data.data_in += data.input_frames_used * static_cast<long>(channels_);
+        data.input_frames -= data.input_frames_used;
+    }
+}
+
+void LoopResampler::read(float* const* channels, std::size_t frames)
+{
+    if (!converter_) {
+        readLoop(channels, frames);
+        return;
+    }
+    for (std::size_t done = 0; done < frames;) {
+        const std::size_t pendingFrames = pending_.size() / channels_;
+        if (pendingStart_ == pendingFrames) {
+            pending_.clear(); // keeps its capacity: one chunk's worth
+            pendingStart_ = 0;
+            convertChunk();
+            continue;
+        }
+        const std::size_t count = std::min(frames - done, pendingFrames - pendingStart_);
+        deinterleave(pending_.data() + pendingStart_ * channels_, channels_, count, channels, done);
+        pendingStart_ += count;
+        done += count;
+    }
+}
+
+AudioData repeatAtRate(const AudioData& loop, double rate, std::size_t frames, const std::string& role)
+{
+    AudioData result{static_cast<double>(std::lround(rate)),
+                     std::vector<std::vector<float>>(loop.channelCount(), std::vector<float>(frames))};
+    AudioDataReader reader(loop);
+    LoopResampler resampler(reader, loop.frames(), rate, role);
+    resampler.read(channelPointers(result).data(), frames);
+    return result;
+}
 
 AudioData resampleLoop(const AudioData& loop, double rate, const std::string& role)
 {
+    checkResampling(loop.sampleRate, rate, role);
     const double ratio = static_cast<double>(std::lround(rate)) / static_cast<double>(std::lround(loop.sampleRate));
-    const auto length = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(loop.frames() * ratio)));
-    return resampleEndless(loop, rate, length, role);
-}
-
-AudioData loopToLength(const AudioData& audio, std::size_t frames)
-{
-    AudioData result;
-    result.sampleRate = audio.sampleRate;
-    result.channels.reserve(audio.channelCount());
-    for (const auto& channel : audio.channels) {
-        std::vector<float> looped(frames, 0.0f);
-        if (!channel.empty()) {
-            for (std::size_t start = 0; start < frames; start += channel.size()) {
-                const std::size_t count = std::min(channel.size(), frames - start);
-                std::copy_n(channel.begin(), count, looped.begin() + static_cast<std::ptrdiff_t>(start));
-            }
-        }
-        result.channels.push_back(std::move(looped));
-    }
-    return result;
-}
-
-AudioData fitCarrier(const AudioData& carrier, double rate, std::size_t frames)
-{
-    if (std::lround(carrier.sampleRate) == std::lround(rate))
-        return loopToLength(carrier, frames);
-    return resampleEndless(carrier, rate, frames, "carrier");
+    return repeatAtRate(loop, rate,
+                        std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(loop.frames() * ratio))), role);
 }
 
 AudioData loopAtRate(const AudioData& loop, double rate, const std::string& role)
 {
-    if (std::lround(loop.sampleRate) == std::lround(rate))
+    if (sameRate(loop.sampleRate, rate))
         return loop;
     return resampleLoop(loop, rate, role);
 }

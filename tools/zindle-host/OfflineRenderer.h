@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tools/zindle-host/AudioData.h"
+#include "tools/zindle-host/LoopResampler.h"
+#include "tools/zindle-host/SignalReader.h"
 
 #include "platform/audiounit/AudioUnit.h"
 #include "platform/audiounit/ParameterUnit.h"
@@ -28,8 +29,10 @@ struct ScheduledChange {
 /// Renders a voice against a carrier through an effect offline, the way a host drives an
 /// effect in real time: the voice on input bus 0 and the carrier on input bus 1, pulled by the
 /// effect's render block in calls of at most blockSize frames, with parameter changes at their
-/// exact frames. Offline, the calling thread is the render thread; it is also the thread that
-/// sets parameters between render calls (the main thread, where the effect's model lives).
+/// exact frames. Both inputs are read a call's stretch at a time and each stretch of output
+/// goes to the sink as it comes, so a render takes the same memory however long it is.
+/// Offline, the calling thread is the render thread; it is also the thread that sets
+/// parameters between render calls (the main thread, where the effect's model lives).
 class OfflineRenderer {
 public:
     using TreeSetter = std::function<void(au::ParameterAddress address, au::AUValue value)>;
@@ -43,12 +46,12 @@ public:
     std::size_t outputChannelCount() const;
 
     /// Sets the buses to the voice's rate with the voice's and the carrier's channel counts
-    /// (carrier and voice must have that rate and the voice's length), allocates, renders the
-    /// voice's length, deallocates. changes are applied in frame order (at one frame, sets through
-    /// the tree come before render events, each kind in the order given); changes at or past
-    /// the end are never due. Throws HostError (effect) when
-    /// the effect refuses the formats or a render call fails.
-    void render(const AudioData& voice, const AudioData& carrier, std::vector<ScheduledChange> changes,
+    /// (the carrier read at the voice's rate), allocates, renders the voice to its end,
+    /// deallocates. changes are applied in frame order (at one frame, sets through the tree
+    /// come before render events, each kind in the order given); changes at or past the end are
+    /// never due. Throws HostError (effect) when the effect refuses the formats or a render
+    /// call fails, and what the readers throw.
+    void render(SignalReader& voice, LoopResampler& carrier, std::vector<ScheduledChange> changes,
                 const TreeSetter& setThroughTree, const Sink& sink, const Progress& progress = {});
 
 private:

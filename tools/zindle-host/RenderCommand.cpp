@@ -1,9 +1,12 @@
 #include "tools/zindle-host/RenderCommand.h"
 
+#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/Console.h"
 #include "tools/zindle-host/EffectInstance.h"
 #include "tools/zindle-host/HostError.h"
+#include "tools/zindle-host/InputFeeder.h"
 #include "tools/zindle-host/LevelMeter.h"
 #include "tools/zindle-host/LoopResampler.h"
 #include "tools/zindle-host/OfflineRenderer.h"
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace zindlehost {
@@ -22,16 +26,37 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-SignalReport report(const std::filesystem::path& path, const AudioData& audio, const LevelMeter& levels)
-{
-    return {path, audio.sampleRate, audio.channelCount(), audio.frames(), levels.peakDb(), levels.rmsDb()};
-}
+// A reader that counts and meters what is read through it, for the summary.
+class MeteredReader final : public SignalReader {
+public:
+    explicit MeteredReader(SignalReader& source) : source_(source) {}
 
-LevelMeter levelsOf(const AudioData& audio)
+    double sampleRate() const override { return source_.sampleRate(); }
+    std::size_t channelCount() const override { return source_.channelCount(); }
+
+    std::size_t read(float* const* channels, std::size_t frames) override
+    {
+        const std::size_t read = source_.read(channels, frames);
+        levels_.add(channels, channelCount(), read);
+        frames_ += read;
+        return read;
+    }
+
+    void seek(std::size_t frame) override { source_.seek(frame); }
+
+    std::size_t frames() const { return frames_; }
+    const LevelMeter& levels() const { return levels_; }
+
+private:
+    SignalReader& source_;
+    LevelMeter levels_;
+    std::size_t frames_ = 0;
+};
+
+SignalReport report(const std::filesystem::path& path, const MeteredReader& signal)
 {
-    LevelMeter meter;
-    meter.add(audio);
-    return meter;
+    return {path, signal.sampleRate(), signal.channelCount(), signal.frames(), signal.levels().peakDb(),
+            signal.levels().rmsDb()};
 }
 
 std::string line(const char* label, const SignalReport& signal, const std::string& note = {})
@@ -64,19 +89,26 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
 {
     const auto started = Clock::now();
     refuseOutputThatIsAnInput(options);
-    const AudioData voice = readAudioFile(options.voice, "voice file", maxInputChannels);
-    const AudioData carrierFile = readAudioFile(options.carrier, "carrier file", maxInputChannels);
+    AudioFileReader voiceFile(options.voice, "voice file", maxInputChannels);
+    AudioFileReader carrierFile(options.carrier, "carrier file", maxInputChannels);
+    const double rate = voiceFile.sampleRate();
 
     const au::ComponentRegistry registry;
     EffectInstance effect(findInstalledEffect(registry, zindleEffect));
-    // The effect runs at the voice's rate: one it does not run at is the file's fault, told
-    // before anything is sized for it. The carrier is resampled, so any rate it can be
-    // resampled from will do.
-    if (const auto rates = effect.unit().supportedSampleRates(); rates && !rates->contains(voice.sampleRate))
-        inputError("voice file", options.voice,
-                   "runs at " + hertzText(voice.sampleRate) + "; the effect runs at "
-                       + std::to_string(std::lround(rates->minimum)) + " to " + hertzText(rates->maximum));
+    // The effect runs at the voice's rate and the carrier is resampled to it: rates it cannot
+    // run at or that cannot be bridged are the files' fault, told before anything is read or
+    // sized for them.
+    checkInputRates(effect.unit(), options.voice, rate, options.carrier, carrierFile.sampleRate());
+    checkResampling(carrierFile.sampleRate(), rate, "carrier");
     const au::ParameterTree& tree = effect.parameterTree();
+
+    // Read through once, for the summary and for the carrier's length, which a damaged header
+    // may tell wrong and a loop must have right. A short carrier is kept as it is read, so that
+    // a loop is read once however often it repeats; a longer one is read from its file again
+    // each time round.
+    constexpr std::size_t mostCarrierFramesKept = std::size_t{1} << 20;
+    MeteredReader carrierMeter(carrierFile);
+    const std::optional<AudioData> keptCarrier = readToEnd(carrierMeter, mostCarrierFramesKept);
 
     // Every identifier and value is checked before the first one is set.
     const std::vector<ResolvedSetting> settings = resolveSettings(tree, options.settings);
@@ -85,26 +117,30 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
         const auto parameter = findParameter(tree, lane.identifier);
         const bool loadsOthers = parameter->dependentParameters() && !parameter->dependentParameters()->empty();
         for (const auto& point : lane.points) {
-            // A time past the end is never due; held to the end, it cannot overflow the frame.
-            const double at = std::round(point.seconds * voice.sampleRate);
-            const auto end = static_cast<std::int64_t>(voice.frames());
-            const std::int64_t frame = at < static_cast<double>(end) ? static_cast<std::int64_t>(at) : end;
+            // A time past any voice's end is never due; held there, it cannot overflow the frame.
+            constexpr double never = 0x1p62;
+            const double at = std::round(point.seconds * rate);
+            const std::int64_t frame = static_cast<std::int64_t>(at < never ? at : never);
             changes.push_back({frame, parameter->address(), parseValue(*parameter, point.value), loadsOthers});
         }
     }
     for (const auto& [parameter, value] : settings)
         effect.setParameter(*parameter, value);
 
-    const AudioData carrier = fitCarrier(carrierFile, voice.sampleRate, voice.frames());
-
+    std::optional<AudioDataReader> keptCarrierReader;
+    if (keptCarrier)
+        keptCarrierReader.emplace(*keptCarrier);
+    LoopResampler carrier(keptCarrierReader ? static_cast<SignalReader&>(*keptCarrierReader) : carrierFile,
+                          carrierMeter.frames(), rate, "carrier");
+    MeteredReader voice(voiceFile);
     OfflineRenderer renderer(effect.unit(), options.blockSize);
     const std::size_t outputChannels = renderer.outputChannelCount();
-    AudioFileWriter writer(options.output, voice.sampleRate, outputChannels);
+    AudioFileWriter writer(options.output, rate, outputChannels);
     LevelMeter outputLevels;
 
     const auto renderStarted = Clock::now();
     {
-        ProgressBar bar(console.err, console.progress, voice.frames(), "rendering");
+        ProgressBar bar(console.err, console.progress, voiceFile.framesClaimed(), "rendering");
         renderer.render(
             voice, carrier, std::move(changes),
             [&](au::ParameterAddress address, au::AUValue value) {
@@ -120,12 +156,13 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
 
     RenderSummary summary;
     summary.renderSeconds = secondsSince(renderStarted);
-    summary.voice = report(options.voice, voice, levelsOf(voice));
-    summary.carrier = report(options.carrier, carrierFile, levelsOf(carrierFile));
-    summary.carrierResampled = std::lround(carrierFile.sampleRate) != std::lround(voice.sampleRate);
-    summary.carrierLooped = carrierFile.seconds() < voice.seconds();
-    summary.output = {options.output, voice.sampleRate, outputChannels, writer.framesWritten(),
-                      outputLevels.peakDb(), outputLevels.rmsDb()};
+    summary.voice = report(options.voice, voice);
+    summary.carrier = report(options.carrier, carrierMeter);
+    summary.carrierResampled = std::lround(carrierFile.sampleRate()) != std::lround(rate);
+    summary.carrierLooped = static_cast<double>(carrierMeter.frames()) / carrierFile.sampleRate()
+                            < static_cast<double>(voice.frames()) / rate;
+    summary.output = {options.output, rate, outputChannels, writer.framesWritten(), outputLevels.peakDb(),
+                      outputLevels.rmsDb()};
     summary.totalSeconds = secondsSince(started);
     return summary;
 }

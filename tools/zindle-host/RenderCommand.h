@@ -39,14 +39,17 @@ struct RenderSummary {
     bool carrierResampled = false;
     bool carrierLooped = false;
     SignalReport output;
-    double renderSeconds = 0.0;  // the render calls and the writing of the output
-    double totalSeconds = 0.0;   // reading, loading the effect, rendering, writing
+    double renderSeconds = 0.0;  // reading the inputs as they are rendered, the render calls, writing
+    double totalSeconds = 0.0;   // opening the inputs, loading the effect, rendering
 };
 
 /// Renders options.voice against options.carrier through the installed effect, with the
-/// settings and automation, into options.output (which appears whole or not at all). A progress
-/// bar goes to console.err when console.progress. Throws HostError; usage, before anything is
-/// read, when the output is one of the inputs (the same file by any name). Main thread.
+/// settings and automation, into options.output (which appears whole or not at all), block by
+/// block as the inputs are read: its memory does not grow with the voice's length. The carrier
+/// is read through once first. A progress bar goes to console.err when console.progress.
+/// Throws HostError; usage, before anything is read, when the output is one of the inputs (the
+/// same file by any name); inputFile, before anything is read, for a rate the effect does not
+/// run at. Main thread.
 RenderSummary renderFiles(const RenderOptions& options, const Console& console);
 
 /// The summary as `zindle-host render` prints it.

@@ -1,6 +1,7 @@
 #include "tools/zindle-host/ShowSession.h"
 
 #include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/InputFeeder.h"
 
 #include "platform/foundation/Bundle.h"
 
@@ -25,6 +26,7 @@ ShowSession::ShowSession(const ShowOptions& options)
 
     const au::ComponentRegistry registry;
     effect_ = std::make_unique<EffectInstance>(findInstalledEffect(registry, zindleEffect));
+    checkInputRates(effect_->unit(), voicePath_, voice.sampleRate, carrierPath_, carrier.sampleRate);
     for (const auto& [parameter, value] : resolveSettings(effect_->parameterTree(), options.settings))
         effect_->setParameter(*parameter, value);
 

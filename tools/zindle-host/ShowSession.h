@@ -37,9 +37,9 @@ public:
     /// Reads the voice and the carrier (their own files, else the examples), opens the
     /// installed effect, applies the settings in order as a host does, opens the audio output
     /// (JACK, else silence at the voice's rate) and resamples both files to its rate. Nothing
-    /// plays yet. Throws HostError: inputFile for a missing, unreadable or unsupported file,
-    /// usage for an unknown parameter or a bad value, effect when the effect is missing or does
-    /// not load.
+    /// plays yet. Throws HostError: inputFile for a missing, unreadable or unsupported file
+    /// (one at a rate the effect does not run at included, as for a render), usage for an
+    /// unknown parameter or a bad value, effect when the effect is missing or does not load.
     explicit ShowSession(const ShowOptions& options);
     /// Stops before the effect goes.
     ~ShowSession();

@@ -1,10 +1,14 @@
+#include "SoundFiles.h"
 #include "TempDirectory.h"
 
 #include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/HostError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +59,72 @@ TEST(AudioFile, LongFilesAreReadWhole)
         ramp[i] = static_cast<float>(i % 1000) / 1000.0f;
     const auto path = directory.writeAudio("long.wav", test::makeAudio(22050, {ramp}));
     EXPECT_EQ(readAudioFile(path, "voice file", 2).channels.front(), ramp);
+}
+
+// A reader gives a file in blocks of any size as a whole read does, and after a seek what
+// reading on from the start would have given: by a seek in uncompressed and lossless files,
+// by reading again from the start in compressed ones (whose decoders may start mid-stream on
+// other samples).
+TEST(AudioFile, AReaderReadsInAnyPiecesAndSeeksToTheVerySample)
+{
+    TempDirectory directory;
+    AudioData audio{22050, {std::vector<float>(20000), std::vector<float>(20000)}};
+    for (std::size_t i = 0; i < 20000; ++i) {
+        audio.channels[0][i] = 0.5f * std::sin(0.031f * static_cast<float>(i));
+        audio.channels[1][i] = 0.25f * std::sin(0.0077f * static_cast<float>(i * i % 9973));
+    }
+    const struct {
+        const char* name;
+        int format;
+    } formats[] = {
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"pcm.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"lossless.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+        {"compressed.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+        {"compressed.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    };
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.name);
+        const auto path = directory / format.name;
+        test::writeSoundFile(path, audio, format.format);
+        const AudioData whole = readAudioFile(path, "carrier file", 2);
+        ASSERT_GT(whole.frames(), 10000u);
+        const auto span = [&](std::size_t from, std::size_t frames) {
+            std::vector<std::vector<float>> channels;
+            for (const auto& channel : whole.channels)
+                channels.emplace_back(channel.begin() + static_cast<std::ptrdiff_t>(from),
+                                      channel.begin() + static_cast<std::ptrdiff_t>(from + frames));
+            return channels;
+        };
+
+        AudioFileReader reader(path, "carrier file", 2);
+        AudioData read{whole.sampleRate, {std::vector<float>(whole.frames() + 1), std::vector<float>(whole.frames() + 1)}};
+        std::size_t done = 0;
+        for (std::size_t piece = 1; done < whole.frames(); piece = piece * 3 + 1) {
+            const std::size_t wanted = std::min(piece, whole.frames() + 1 - done);
+            float* at[] = {read.channels[0].data() + done, read.channels[1].data() + done};
+            const std::size_t got = reader.read(at, wanted);
+            ASSERT_TRUE(got == wanted || done + got == whole.frames()) << "short only at the end";
+            done += got;
+        }
+        EXPECT_EQ(done, whole.frames());
+        for (auto& channel : read.channels)
+            channel.resize(whole.frames());
+        EXPECT_EQ(read.channels, whole.channels);
+        float scratch[2][16];
+        float* into[] = {scratch[0], scratch[1]};
+        EXPECT_EQ(reader.read(into, 16), 0u) << "and nothing after the end";
+
+        for (const std::size_t frame : {std::size_t{7777}, std::size_t{0}, whole.frames() - 5, std::size_t{12345}}) {
+            reader.seek(frame);
+            const std::size_t frames = std::min<std::size_t>(5000, whole.frames() - frame);
+            AudioData after{whole.sampleRate, {std::vector<float>(frames), std::vector<float>(frames)}};
+            EXPECT_EQ(reader.read(channelPointers(after).data(), frames), frames);
+            EXPECT_EQ(after.channels, span(frame, frames)) << "after a seek to " << frame;
+        }
+        reader.seek(whole.frames() + 100);
+        EXPECT_EQ(reader.read(into, 16), 0u) << "past the end is the end";
+    }
 }
 
 TEST(AudioFile, InputErrorsNameTheFileAndTheFault)

@@ -59,8 +59,8 @@ TEST_F(LoopPlayerTest, BothInputsLoopSeamlesslyEachAtItsOwnLength)
         stepped->pull(frames);
         total += frames;
     }
-    EXPECT_EQ(stepped->played[0], loopToLength(voice, total).channels[0]);
-    EXPECT_EQ(stepped->played[1], loopToLength(carrier, total).channels[0]);
+    EXPECT_EQ(stepped->played[0], repeatAtRate(voice, 22050, total, "voice").channels[0]);
+    EXPECT_EQ(stepped->played[1], repeatAtRate(carrier, 22050, total, "carrier").channels[0]);
     EXPECT_THAT(std::vector(unit.calls.begin() + 3, unit.calls.begin() + 7),
                 ElementsAre(Pair(768, 256), Pair(1024, 256), Pair(1280, 88), Pair(1368, 37)))
         << "the long block in calls of at most the block size, on one sample timeline";
@@ -82,7 +82,7 @@ TEST_F(LoopPlayerTest, TheLoopsAreResampledOnceToTheOutputsRate)
     EXPECT_EQ(unit.inputBusses()[0].format(), au::AudioFormat::standard(22050, 1));
     for (int i = 0; i < 10; ++i)
         stepped->pull(256);
-    EXPECT_EQ(stepped->played[0], loopToLength(resampled, 2560).channels[0]);
+    EXPECT_EQ(stepped->played[0], repeatAtRate(resampled, 22050, 2560, "voice").channels[0]);
 }
 
 TEST_F(LoopPlayerTest, StartAllocatesForTheOutputAndStopDeallocates)

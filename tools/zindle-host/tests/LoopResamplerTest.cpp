@@ -1,9 +1,16 @@
+#include "SoundFiles.h"
+#include "TempDirectory.h"
+
+#include "tools/zindle-host/AudioDataReader.h"
+#include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/LoopResampler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace zindlehost {
@@ -23,7 +30,7 @@ AudioData sineLoop(double rate, std::size_t frames, double cycles, std::size_t c
     return audio;
 }
 
-TEST(LoopResampler, LoopingRepeatsFromTheStartOrCuts)
+TEST(LoopResampler, AtItsOwnRateTheLoopRepeatsFromItsStart)
 {
     const AudioData loop{22050, {{1, 2, 3}, {4, 5, 6}}};
     const struct {
@@ -36,17 +43,77 @@ TEST(LoopResampler, LoopingRepeatsFromTheStartOrCuts)
         {0, {{}, {}}},
     };
     for (const auto& c : cases) {
-        const AudioData looped = loopToLength(loop, c.frames);
+        const AudioData looped = repeatAtRate(loop, 22050, c.frames, "carrier");
         EXPECT_EQ(looped.sampleRate, 22050);
         EXPECT_EQ(looped.channels, c.expected) << c.frames;
     }
 }
 
-TEST(LoopResampler, AtTheSameRateTheCarrierIsOnlyLooped)
+// Read a block at a time, in any sizes, the repetition is the same to the last bit as read in
+// one go: nothing of the converter's state or the loop's position is lost between reads.
+TEST(LoopResampler, ReadInPiecesOfAnySizeTheRepetitionIsTheSame)
 {
-    const AudioData loop = sineLoop(44100, 1000, 7);
-    const AudioData fitted = fitCarrier(loop, 44100, 2500);
-    EXPECT_EQ(fitted.channels, loopToLength(loop, 2500).channels);
+    const struct {
+        double from;
+        double to;
+        std::size_t frames;
+        std::size_t channels;
+    } cases[] = {
+        {22050, 22050, 1000, 2}, // only looped
+        {44100, 22050, 3000, 1}, // downsampled, the lead-in longer than the loop
+        {11025, 16000, 6615, 2}, // upsampled by an odd ratio
+    };
+    const std::size_t pieces[] = {1, 7, 512, 4095, 4096, 4097, 300, 9000};
+    for (const auto& c : cases) {
+        const AudioData loop = sineLoop(c.from, c.frames, 3, c.channels);
+        std::size_t total = 0;
+        for (const std::size_t piece : pieces)
+            total += piece;
+        const AudioData whole = repeatAtRate(loop, c.to, total, "carrier");
+
+        AudioDataReader reader(loop);
+        LoopResampler resampler(reader, loop.frames(), c.to, "carrier");
+        AudioData read{c.to, std::vector<std::vector<float>>(c.channels, std::vector<float>(total))};
+        std::size_t done = 0;
+        for (const std::size_t piece : pieces) {
+            std::vector<float*> at;
+            for (auto& channel : read.channels)
+                at.push_back(channel.data() + done);
+            resampler.read(at.data(), piece);
+            done += piece;
+        }
+        EXPECT_EQ(read.channels, whole.channels) << c.from << " -> " << c.to;
+    }
+}
+
+// A loop read from its file, around its seam and from a lead-in before its start, gives what
+// the same loop in memory gives, bit for bit: seeks in a file that seeks exactly, reading again
+// from the start in a compressed one.
+TEST(LoopResampler, AFileLoopsAsItsSamplesInMemoryDo)
+{
+    test::TempDirectory directory;
+    const AudioData loop = sineLoop(22050, 3001, 5, 2);
+    const struct {
+        const char* name;
+        int format;
+    } formats[] = {
+        {"loop.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"loop.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+    };
+    for (const auto& format : formats) {
+        const auto path = directory / format.name;
+        test::writeSoundFile(path, loop, format.format);
+        const AudioData inMemory = readAudioFile(path, "carrier file", 2);
+        for (const double rate : {22050.0, 44100.0, 16000.0}) {
+            const std::size_t frames = 5 * inMemory.frames() + 333;
+            AudioFileReader file(path, "carrier file", 2);
+            LoopResampler resampler(file, inMemory.frames(), rate, "carrier");
+            AudioData read{rate, std::vector<std::vector<float>>(2, std::vector<float>(frames))};
+            resampler.read(channelPointers(read).data(), frames);
+            EXPECT_EQ(read.channels, repeatAtRate(inMemory, rate, frames, "carrier").channels)
+                << format.name << " at " << rate << " Hz";
+        }
+    }
 }
 
 // The resampled loop, looped again, is the same sine at the new rate everywhere, the seams
@@ -72,7 +139,7 @@ TEST(LoopResampler, ResampledLoopsStaySeamless)
         ASSERT_EQ(resampled.channelCount(), c.channels);
         EXPECT_EQ(resampled.sampleRate, c.to);
 
-        const AudioData carrier = fitCarrier(loop, c.to, 3 * expectedFrames + 17);
+        const AudioData carrier = repeatAtRate(loop, c.to, 3 * expectedFrames + 17, "carrier");
         ASSERT_EQ(carrier.frames(), 3 * expectedFrames + 17);
         double worst = 0.0;
         for (std::size_t ch = 0; ch < c.channels; ++ch) {
@@ -92,7 +159,7 @@ TEST(LoopResampler, APeriodOfNoWholeFramesNeitherJumpsNorDrifts)
 {
     for (const double cycles : {7.0, 70.0}) { // 309 Hz and 3087 Hz
         const AudioData loop = sineLoop(44100, 1000, cycles);
-        const AudioData carrier = fitCarrier(loop, 48000, 20000); // 18 periods
+        const AudioData carrier = repeatAtRate(loop, 48000, 20000, "carrier"); // 18 periods
         ASSERT_EQ(carrier.frames(), 20000u);
         EXPECT_EQ(carrier.sampleRate, 48000);
         double worst = 0.0;
@@ -117,13 +184,31 @@ TEST(LoopResampler, ALoopShorterThanTheFilterStillResamples)
 TEST(LoopResampler, RatesBeyondTheResamplersReachAreRefused)
 {
     const AudioData loop = sineLoop(1000, 100, 1);
-    try {
-        resampleLoop(loop, 384000, "voice");
-        FAIL() << "no error";
-    } catch (const HostError& error) {
-        EXPECT_EQ(error.code(), ExitCode::inputFile);
-        EXPECT_STREQ(error.what(), "cannot resample the voice from 1000 Hz to 384000 Hz");
+    const struct {
+        double from;
+        double to;
+        std::function<void()> call;
+        std::string message;
+    } cases[] = {
+        {1000, 384000, [&] { resampleLoop(loop, 384000, "voice"); },
+         "cannot resample the voice from 1000 Hz to 384000 Hz"},
+        {1000, 256001, [&] { AudioDataReader reader(loop); LoopResampler(reader, 100, 256001, "carrier"); },
+         "cannot resample the carrier from 1000 Hz to 256001 Hz"},
+        {768000, 2999, [] { checkResampling(768000, 2999, "carrier"); },
+         "cannot resample the carrier from 768000 Hz to 2999 Hz"},
+        {0.4, 22050, [] { checkResampling(0.4, 22050, "carrier"); }, "cannot resample the carrier from 0 Hz to 22050 Hz"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error for " << c.from << " -> " << c.to;
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.code(), ExitCode::inputFile);
+            EXPECT_EQ(error.what(), c.message);
+        }
     }
+    EXPECT_NO_THROW(checkResampling(1000, 256000, "carrier")) << "the ratio at the reach itself";
+    EXPECT_NO_THROW(checkResampling(768000, 3000, "carrier"));
 }
 
 } // namespace

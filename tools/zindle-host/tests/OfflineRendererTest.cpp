@@ -1,5 +1,6 @@
 #include "ProbeUnit.h"
 
+#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/OfflineRenderer.h"
 
@@ -18,13 +19,16 @@ using test::ramp;
 
 class OfflineRendererTest : public ::testing::Test {
 protected:
-    // Renders 1000 frames of a ramp voice (1, 2, 3 ...) against a ramp carrier (-1, 0, 1 ...)
-    // in blocks of 256, collecting both output channels.
+    // Renders a ramp voice (1, 2, 3 ...) against a ramp carrier (-1, 0, 1 ...), each 1000
+    // frames unless a test changes them, in blocks of 256, collecting both output channels.
     void render(std::vector<ScheduledChange> changes)
     {
         OfflineRenderer renderer(unit, 256);
+        AudioDataReader voiceReader(voice);
+        AudioDataReader carrierReader(carrier);
+        LoopResampler carrierLoop(carrierReader, carrier.frames(), carrier.sampleRate, "carrier");
         renderer.render(
-            voice, carrier, std::move(changes),
+            voiceReader, carrierLoop, std::move(changes),
             [this](au::ParameterAddress address, au::AUValue value) {
                 treeSets.emplace_back(address, value);
                 unit.setPendingGain(value);
@@ -60,6 +64,22 @@ TEST_F(OfflineRendererTest, PullsBothInputsInBlocksOnTheSampleTimeline)
     EXPECT_EQ(unit.outputBusses()[0].format(), au::AudioFormat::standard(22050, 2));
     EXPECT_EQ(unit.maximumFramesToRender(), 256u);
     EXPECT_FALSE(unit.renderResourcesAllocated());
+}
+
+// A call cut short by a tree set leaves the rest of the voice it read for the next call; the
+// carrier is read a call's stretch at a time and repeats; the voice's end ends the render.
+TEST_F(OfflineRendererTest, TheInputsStayOnOneTimelineAcrossCutsAndLoops)
+{
+    carrier.channels[0].resize(300);
+    render({{300, ProbeUnit::gainAddress, 1.0f, true}, {600, ProbeUnit::gainAddress, 1.0f, true},
+            {601, ProbeUnit::gainAddress, 1.0f, true}});
+    EXPECT_THAT(unit.calls, ElementsAre(Pair(0, 256), Pair(256, 44), Pair(300, 256), Pair(556, 44), Pair(600, 1),
+                                        Pair(601, 256), Pair(857, 143)));
+    EXPECT_EQ(out0, voice.channels[0]);
+    ASSERT_EQ(out1.size(), 1000u);
+    for (std::size_t i = 0; i < out1.size(); ++i)
+        ASSERT_EQ(out1[i], carrier.channels[0][i % 300]) << i;
+    EXPECT_THAT(progress, ElementsAre(256, 300, 556, 600, 601, 857, 1000));
 }
 
 TEST_F(OfflineRendererTest, RenderEventsLandOnTheirSampleWithoutCuttingTheCall)

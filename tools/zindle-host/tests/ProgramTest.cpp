@@ -140,7 +140,8 @@ TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
 }
 
 // A rate the effect does not run at, as the header of a small file may claim, is refused in
-// words before anything is sized for it: at 2 GHz the effect alone would take gigabytes.
+// words before anything is sized for it or resampled: at 2 GHz the effect alone would take
+// gigabytes, and a carrier resampled from 196 MHz to 768 kHz takes a minute a second of voice.
 TEST_F(HostProgram, AnInputAtARateTheEffectCannotRunAtIsAnInputError)
 {
     const auto file = [&](const std::string& name, double rate) {
@@ -149,19 +150,29 @@ TEST_F(HostProgram, AnInputAtARateTheEffectCannotRunAtIsAnInputError)
     };
     const auto gigahertz = file("2GHz.wav", 2e9);
     const auto oneHertz = file("1Hz.wav", 1.0);
+    const auto belowTheRange = file("7999Hz.wav", 7999.0);
+    const auto aboveTheRange = file("768001Hz.wav", 768001.0);
     const auto ordinary = file("ordinary.wav", 22050.0);
+    const auto highest = directory.writeAudio("768kHz.wav", test::makeAudio(768000, {std::vector<float>(192000, 0.25f)}),
+                                              test::TempDirectory::SampleFormat::pcm16);
     const auto output = directory / "out.wav";
+    const std::string range = "; the effect runs at 8000 to 768000 Hz";
     const struct {
         std::filesystem::path voice;
         std::filesystem::path carrier;
         std::string error;
     } cases[] = {
-        {gigahertz, gigahertz,
-         "voice file '" + gigahertz.string() + "' runs at 2000000000 Hz; the effect runs at 8000 to 768000 Hz"},
-        {oneHertz, oneHertz, "voice file '" + oneHertz.string() + "' runs at 1 Hz; the effect runs at 8000 to 768000 Hz"},
-        // The carrier follows the voice's rate, as far as it can be resampled.
-        {ordinary, gigahertz, "cannot resample the carrier from 2000000000 Hz to 22050 Hz"},
-        {ordinary, oneHertz, "cannot resample the carrier from 1 Hz to 22050 Hz"},
+        {gigahertz, gigahertz, "voice file '" + gigahertz.string() + "' runs at 2000000000 Hz" + range},
+        {oneHertz, oneHertz, "voice file '" + oneHertz.string() + "' runs at 1 Hz" + range},
+        {belowTheRange, ordinary, "voice file '" + belowTheRange.string() + "' runs at 7999 Hz" + range},
+        {aboveTheRange, ordinary, "voice file '" + aboveTheRange.string() + "' runs at 768001 Hz" + range},
+        // The carrier is resampled to the voice's rate, but from no rate the voice could not have.
+        {ordinary, gigahertz, "carrier file '" + gigahertz.string() + "' runs at 2000000000 Hz" + range},
+        {ordinary, oneHertz, "carrier file '" + oneHertz.string() + "' runs at 1 Hz" + range},
+        {ordinary, belowTheRange, "carrier file '" + belowTheRange.string() + "' runs at 7999 Hz" + range},
+        {highest, aboveTheRange, "carrier file '" + aboveTheRange.string() + "' runs at 768001 Hz" + range},
+        {highest, file("196MHz.wav", 196607989.0),
+         "carrier file '" + (directory / "196MHz.wav").string() + "' runs at 196607989 Hz" + range},
     };
     for (const auto& input : cases) {
         const auto result =
@@ -170,6 +181,13 @@ TEST_F(HostProgram, AnInputAtARateTheEffectCannotRunAtIsAnInputError)
         EXPECT_EQ(result.err, "zindle-host: " + input.error + "\n");
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(std::filesystem::exists(output));
+    }
+
+    // The ends of the range are rates like any other, for the carrier too.
+    const auto lowest = file("8000Hz.wav", 8000.0);
+    for (const auto& [voice, carrier] : {std::pair{lowest, highest}, std::pair{highest, lowest}}) {
+        const auto result = runProgram({"render", voice.string(), carrier.string(), "-o", output.string()}, directory);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
     }
 }
 

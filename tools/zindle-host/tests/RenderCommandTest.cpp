@@ -1,5 +1,7 @@
 #include "PluginTestSupport.h"
+#include "SoundFiles.h"
 
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/LevelMeter.h"
 #include "tools/zindle-host/LoopResampler.h"
@@ -8,6 +10,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -174,8 +180,130 @@ TEST_F(HostRenderCommand, TheCarrierIsResampledToTheVoicesRateAndLooped)
     const AudioData output = readAudioFile(outputPath, "output", 2);
     EXPECT_EQ(output.sampleRate, 44100);
     ASSERT_EQ(output.frames(), 44100u);
-    const AudioData fitted = fitCarrier(shortCarrier, 44100, 44100);
+    const AudioData fitted = repeatAtRate(shortCarrier, 44100, 44100, "carrier");
     EXPECT_EQ(output.channels, test::renderInProcess(voice44, fitted, {{A::whiteNoiseLevel, -60.0f}}));
+}
+
+// Renders the whole-file render made before the render streamed, kept with their inputs: the
+// streaming render gives them sample for sample, and the summary says what it said of the
+// carrier. The inputs are short, but cross the reader's, the resampler's and the render's
+// block boundaries; the automated one cuts calls of an odd size at a tree set.
+TEST_F(HostRenderCommand, RendersWhatTheWholeFileRenderDid)
+{
+    const std::filesystem::path references = ZINDLE_HOST_REFERENCE_RENDERS;
+    const struct {
+        const char* name;
+        const char* voice;
+        const char* carrier;
+        std::vector<std::string> options;
+        std::string carrierLine;
+    } cases[] = {
+        {"example", "voice-22050-mono.wav", "carrier-44100-0.25s.wav", {}, // the example's files, shortened
+         "  carrier  peak    -6.0 dBFS   RMS   -17.6 dBFS   1 ch   44100 Hz     0.250 s   resampled to 22050 Hz, looped"},
+        {"other-rate-longer", "voice-16000-stereo.wav", "carrier-11025-stereo.wav", {},
+         "  carrier  peak    -6.0 dBFS   RMS   -18.4 dBFS   2 ch   11025 Hz     0.600 s   resampled to 16000 Hz"},
+        {"shorter", "voice-22050-mono.wav", "carrier-22050-0.1s.wav", {},
+         "  carrier  peak    -6.0 dBFS   RMS   -15.3 dBFS   1 ch   22050 Hz     0.100 s   looped"},
+        {"longer", "voice-22050-mono.wav", "carrier-22050-0.6s.wav", {},
+         "  carrier  peak    -6.0 dBFS   RMS   -16.5 dBFS   1 ch   22050 Hz     0.600 s"},
+        {"automated", "voice-22050-mono.wav", "carrier-44100-0.25s.wav",
+         {"--set", "mainMode=Retro", "--set", "formantShift=-300", "--automate", "outputGain=0:0,0.12:-6",
+          "--automate", "mainMode=0.25:Modern", "--block-size", "300"},
+         "  carrier  peak    -6.0 dBFS   RMS   -17.6 dBFS   1 ch   44100 Hz     0.250 s   resampled to 22050 Hz, looped"},
+    };
+    for (const auto& c : cases) {
+        const auto output = directory / "out" / (std::string(c.name) + ".wav");
+        std::vector<std::string> arguments{"render", (references / c.voice).string(), (references / c.carrier).string(),
+                                           "-o", output.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CommandResult result = runInProcess(arguments);
+        ASSERT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+        EXPECT_THAT(result.out, HasSubstr(c.carrierLine + "   " + (references / c.carrier).string() + "\n")) << c.name;
+
+        const AudioData rendered = readAudioFile(output, "output", 2);
+        const AudioData expected = readAudioFile(references / ("out-" + std::string(c.name) + ".wav"), "reference", 2);
+        EXPECT_EQ(rendered.sampleRate, expected.sampleRate) << c.name;
+        ASSERT_EQ(rendered.frames(), expected.frames()) << c.name;
+        EXPECT_TRUE(rendered.channels == expected.channels)
+            << c.name << ": first difference at frame " << test::firstDifference(rendered.channels[0], expected.channels[0])
+            << " (left), " << test::firstDifference(rendered.channels[1], expected.channels[1]) << " (right)";
+    }
+}
+
+// The byte offset of the size of a WAV file's data chunk.
+std::size_t dataSizeOffset(const std::string& bytes)
+{
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        if (bytes.compare(at, 4, "data") == 0)
+            return at + 4;
+        at += 8 + size + (size & 1);
+    }
+    ADD_FAILURE() << "no data chunk";
+    return 0;
+}
+
+// A header whose frame count lies renders what is there: WAV files cut short (whose headers
+// claim more than they hold) and WAV files whose data chunk claims less than they hold, as the
+// voice and as the carrier, render as sound files of the frames read from them would. So does
+// an MP3 carrier cut short, which no error gives away (the encoder's count in its header
+// claims twice what is there): resampled, its loop must start where the frames there put it.
+TEST_F(HostRenderCommand, AHeaderThatLiesRendersWhatIsThere)
+{
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const auto withBytes = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(directory / name, std::ios::binary | std::ios::trunc) << bytes;
+        return directory / name;
+    };
+    struct Case {
+        std::string what;
+        bool isVoice;
+        std::filesystem::path damaged;
+        AudioData there; // the frames read from it
+    };
+    std::vector<Case> cases;
+    for (const bool isVoice : {true, false}) {
+        const std::string role = isVoice ? "voice" : "carrier";
+        AudioData there = isVoice ? voice : carrier;
+        there.channels[0].resize(isVoice ? 30000 : 10000);
+        const std::size_t keep = there.frames() * sizeof(float);
+        const std::string bytes = bytesOf(isVoice ? voicePath : carrierPath);
+        std::string cut = bytes;
+        cut.resize(dataSizeOffset(bytes) + 4 + keep);
+        std::string claimingLess = bytes;
+        const auto size = static_cast<std::uint32_t>(keep);
+        std::memcpy(claimingLess.data() + dataSizeOffset(bytes), &size, 4);
+        cases.push_back({"a WAV " + role + " cut short", isVoice, withBytes("in/cut-" + role + ".wav", cut), there});
+        cases.push_back({"a WAV " + role + " claiming less", isVoice,
+                         withBytes("in/less-" + role + ".wav", claimingLess), there});
+    }
+    test::writeSoundFile(directory / "in/carrier.mp3", makeCarrierChord(44100, 0.75),
+                         SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    const std::string mp3 = bytesOf(directory / "in/carrier.mp3");
+    const auto cutMp3 = withBytes("in/cut.mp3", mp3.substr(0, mp3.size() / 2));
+    cases.push_back({"an MP3 carrier cut short", false, cutMp3, readAudioFile(cutMp3, "carrier file", 2)});
+    ASSERT_LT(cases.back().there.frames(), AudioFileReader(cutMp3, "carrier file", 2).framesClaimed());
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto renderWith = [&](const std::filesystem::path& input, const char* name) {
+            const auto output = directory / "out" / name;
+            const CommandResult result =
+                runInProcess({"render", (c.isVoice ? input : voicePath).string(),
+                              (c.isVoice ? carrierPath : input).string(), "-o", output.string(), "--set",
+                              "whiteNoiseLevel=-60"});
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            return result.exitCode == 0 ? readAudioFile(output, "output", 2) : AudioData{};
+        };
+        const AudioData fromDamaged = renderWith(c.damaged, "damaged.wav");
+        const AudioData fromClean = renderWith(directory.writeAudio("in/clean.wav", c.there), "clean.wav");
+        EXPECT_EQ(fromDamaged.frames(), c.isVoice ? c.there.frames() : voice.frames());
+        EXPECT_TRUE(fromDamaged.channels == fromClean.channels);
+    }
 }
 
 TEST_F(HostRenderCommand, TheSummaryGivesLevelsLengthAndSpeed)
@@ -230,6 +358,12 @@ TEST_F(HostRenderCommand, FailuresSayWhyInOneLineAndLeaveNoFileBehind)
          "bad value '-3000' for formantShift: expected a number from -1200 to 1200"},
         {{"render", voiceFile, carrierFile, "-o", out, "--automate", "formantShift=0:0,1:high"}, 2,
          "bad value 'high' for formantShift"},
+        {{"render", voiceFile, carrierFile, "-o", out, "--set", "formantShift=+-1"}, 2,
+         "bad value '+-1' for formantShift: expected a number from -1200 to 1200"},
+        {{"render", voiceFile, carrierFile, "-o", out, "--automate", "formantShift=0:+-1"}, 2,
+         "bad value '+-1' for formantShift: expected a number from -1200 to 1200"},
+        {{"render", voiceFile, carrierFile, "-o", out, "--automate", "formantShift=0:-+1,1:--1"}, 2,
+         "bad value '-+1' for formantShift"},
         {{"render", voiceFile, carrierFile, "-o", out, "--automate", "formantShift=0:0,2.5"}, 2,
          "bad automation 'formantShift=0:0,2.5': point '2.5' has no ':' between time and value"},
         {{"render", voiceFile, carrierFile, "-o", out, "--set", "formantShift"}, 2, "bad setting 'formantShift'"},

@@ -128,6 +128,8 @@ TEST_F(HostShowCommand, FailuresSayWhyInOneLineAndOpenNoWindow)
 {
     const auto text = directory.writeText("words.wav", "not a sound\n");
     const auto missing = (directory / "missing.wav").string();
+    // A rate the effect does not run at: an input error, as for a render.
+    const auto belowTheRange = directory.writeAudio("7999Hz.wav", makeCarrierChord(7999, 0.25));
     const std::string voice = voicePath.string();
     const std::string carrier = carrierPath.string();
     const struct {
@@ -139,6 +141,10 @@ TEST_F(HostShowCommand, FailuresSayWhyInOneLineAndOpenNoWindow)
         {{"show", "--voice", voice, "--carrier", text.string()}, 3,
          "carrier file '" + text.string() + "' is not an audio file this tool can read ("},
         {{"show", "--carrier", missing}, 3, "carrier file '" + missing + "' does not exist"},
+        {{"show", "--voice", belowTheRange.string()}, 3,
+         "voice file '" + belowTheRange.string() + "' runs at 7999 Hz; the effect runs at 8000 to 768000 Hz"},
+        {{"show", "--voice", voice, "--carrier", belowTheRange.string()}, 3,
+         "carrier file '" + belowTheRange.string() + "' runs at 7999 Hz; the effect runs at 8000 to 768000 Hz"},
         {{"show", "--set", "formantShifts=3"}, 2, "unknown parameter 'formantShifts' (the effect has mainMode,"},
         {{"show", "--set", "mainMode=Disco"}, 2, "bad value 'Disco' for mainMode"},
         {{"show", "--set", "formantShift"}, 2, "bad setting 'formantShift'"},

@@ -1,0 +1,146 @@
+#include "tools/zindle-host/AudioFileReader.h"
+
+#include "tools/zindle-host/AudioData.h"
+#include "tools/zindle-host/AudioFile.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace zindlehost {
+
+namespace {
+
+// Enough to keep system calls few, little enough to stay in cache.
+constexpr std::size_t bufferFrames = 8192;
+
+// Formats whose frames take a fixed number of bytes each, or decode without loss: a seek lands
+// on the very sample. In the others (compressed ones), a decoder that starts mid-stream may
+// give other samples than one that read on from the start.
+bool seeksExactly(const SF_INFO& info)
+{
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return info.seekable != 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+AudioFileReader::AudioFileReader(std::filesystem::path path, std::string role, std::size_t maxChannels)
+    : path_(std::move(path)), role_(std::move(role)), maxChannels_(maxChannels)
+{
+    open();
+}
+
+AudioFileReader::~AudioFileReader() { close(); }
+
+void AudioFileReader::open()
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path_, error);
+    if (!std::filesystem::exists(status))
+        inputError(role_, path_, "does not exist");
+    if (std::filesystem::is_directory(status))
+        inputError(role_, path_, "is a directory, not an audio file");
+
+    SF_INFO info{};
+    errno = 0;
+    file_ = sf_open(path_.c_str(), SFM_READ, &info);
+    if (!file_) {
+        if (sf_error(nullptr) == SF_ERR_SYSTEM && errno != 0)
+            inputError(role_, path_, std::string("cannot be read: ") + std::strerror(errno));
+        inputError(role_, path_, "is not an audio file this tool can read (" + sndfileMessage(nullptr) + ")");
+    }
+    const auto channels = static_cast<std::size_t>(std::max(info.channels, 0));
+    if (channels == 0 || info.frames <= 0) {
+        close();
+        inputError(role_, path_, "holds no audio");
+    }
+    if (channels > maxChannels_) {
+        close();
+        inputError(role_, path_, "has " + std::to_string(channels) + " channels; this input takes at most "
+                                     + std::to_string(maxChannels_));
+    }
+    sampleRate_ = info.samplerate;
+    channels_ = channels;
+    framesClaimed_ = static_cast<std::size_t>(info.frames);
+    seeksExactly_ = seeksExactly(info);
+    buffer_.resize(bufferFrames * channels_);
+    bufferStart_ = bufferEnd_ = 0;
+    ended_ = false;
+}
+
+void AudioFileReader::close()
+{
+    if (file_)
+        sf_close(file_);
+    file_ = nullptr;
+}
+
+bool AudioFileReader::refill()
+{
+    if (ended_)
+        return false;
+    // A damaged header may promise more than there is: the end is where reading stops.
+    const sf_count_t read = sf_readf_float(file_, buffer_.data(), static_cast<sf_count_t>(bufferFrames));
+    if (read < static_cast<sf_count_t>(bufferFrames)) {
+        if (sf_error(file_) != SF_ERR_NO_ERROR)
+            inputError(role_, path_, "cannot be read: " + sndfileMessage(file_));
+        ended_ = true;
+    }
+    bufferStart_ = 0;
+    bufferEnd_ = static_cast<std::size_t>(std::max<sf_count_t>(read, 0));
+    if (bufferEnd_ > 0)
+        gaveAudio_ = true;
+    else if (!gaveAudio_)
+        inputError(role_, path_, "holds no audio");
+    return bufferEnd_ > 0;
+}
+
+std::size_t AudioFileReader::read(float* const* channels, std::size_t frames)
+{
+    std::size_t done = 0;
+    while (done < frames && (bufferStart_ < bufferEnd_ || refill())) {
+        const std::size_t count = std::min(frames - done, bufferEnd_ - bufferStart_);
+        deinterleave(buffer_.data() + bufferStart_ * channels_, channels_, count, channels, done);
+        bufferStart_ += count;
+        done += count;
+    }
+    return done;
+}
+
+void AudioFileReader::seek(std::size_t frame)
+{
+    bufferStart_ = bufferEnd_ = 0;
+    ended_ = false;
+    if (seeksExactly_ && sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame))
+        return;
+    // Past the end, or a file a seek would not land exactly in: read up to the frame from the
+    // start, as one reading on would have.
+    const std::size_t channels = channels_;
+    close();
+    open();
+    if (channels_ != channels)
+        inputError(role_, path_, "changed while it was read");
+    for (std::size_t skipped = 0; skipped < frame && refill();) {
+        const std::size_t count = std::min(frame - skipped, bufferEnd_);
+        bufferStart_ = count;
+        skipped += count;
+    }
+}
+
+} // namespace zindlehost

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tools/zindle-host/SignalReader.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct sf_private_tag;
+
+namespace zindlehost {
+
+/// An audio file (any format libsndfile reads) read block by block as 32-bit float samples,
+/// so that reading it takes the same memory however long it is. role names the file in
+/// messages ("voice file"). Main thread (one reader, one thread).
+class AudioFileReader final : public SignalReader {
+public:
+    /// Opens path and checks what its header says. Throws HostError (inputFile) with one clear
+    /// line when the file is missing, is a directory, cannot be read, is not an audio file
+    /// libsndfile knows, or holds no audio; and when it has more than maxChannels channels.
+    AudioFileReader(std::filesystem::path path, std::string role, std::size_t maxChannels);
+    ~AudioFileReader() override;
+
+    AudioFileReader(const AudioFileReader&) = delete;
+    AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+    double sampleRate() const override { return sampleRate_; }
+    std::size_t channelCount() const override { return channels_; }
+    /// The length the header gives, which a damaged header may make more or less than the
+    /// frames there are: good for a progress bar, not for a loop.
+    std::size_t framesClaimed() const { return framesClaimed_; }
+
+    /// Throws HostError (inputFile) when the file cannot be read, and when its end comes
+    /// before any audio (a header that promised some).
+    std::size_t read(float* const* channels, std::size_t frames) override;
+    /// Seeks in the file where a seek lands exactly (uncompressed and lossless formats), else
+    /// reads up to frame again from a fresh start: the frames that follow are the same as
+    /// those a reader that read on from the start would give. Throws as read.
+    void seek(std::size_t frame) override;
+
+private:
+    void open();
+    void close();
+    // Reads the next frames of the file into the buffer; false at its end.
+    bool refill();
+
+    std::filesystem::path path_;
+    std::string role_;
+    std::size_t maxChannels_;
+    sf_private_tag* file_ = nullptr;
+    double sampleRate_ = 0.0;
+    std::size_t channels_ = 0;
+    std::size_t framesClaimed_ = 0;
+    bool seeksExactly_ = false;
+    std::vector<float> buffer_; // interleaved, as libsndfile reads
+    std::size_t bufferStart_ = 0; // frames of buffer_ already handed out
+    std::size_t bufferEnd_ = 0;   // frames in buffer_
+    bool ended_ = false;
+    bool gaveAudio_ = false;
+};
+
+} // namespace zindlehost

@@ -1,0 +1,219 @@
+// A long render's peak memory and time, the streaming render against the design it replaced,
+// which read both inputs whole and stretched the carrier to the voice's length before the first
+// block. Each runs in a process of its own, so that its peak resident memory is its own; both
+// render the same long voice (the example voice repeated, stereo 16-bit) against the example
+// carrier, and their outputs are compared sample for sample.
+//
+//   zindle_host_render_bench [--minutes <m>] [--rate <Hz>]     (default 10 minutes at 96000 Hz)
+//
+// The voice and the outputs go to a temporary folder under TMPDIR (or /tmp): at 96 kHz, about
+// 1.4 GB of voice and 2.8 GB of output a design for each hour, removed at the end.
+
+#include "tools/zindle-host/AudioDataReader.h"
+#include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/AudioFileReader.h"
+#include "tools/zindle-host/Console.h"
+#include "tools/zindle-host/EffectInstance.h"
+#include "tools/zindle-host/HostError.h"
+#include "tools/zindle-host/LoopResampler.h"
+#include "tools/zindle-host/OfflineRenderer.h"
+#include "tools/zindle-host/RenderCommand.h"
+#include "tools/zindle-host/ShowSession.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace zindlehost;
+
+constexpr au::FrameCount blockSize = 512;
+
+// The design the streaming render replaced, as it was: both files read whole, the carrier
+// stretched to the voice's whole length, then rendered from memory.
+void renderWholeFiles(const std::filesystem::path& voicePath, const std::filesystem::path& carrierPath,
+                      const std::filesystem::path& outputPath)
+{
+    const AudioData voice = readAudioFile(voicePath, "voice file", maxInputChannels);
+    const AudioData carrierFile = readAudioFile(carrierPath, "carrier file", maxInputChannels);
+    const au::ComponentRegistry registry;
+    EffectInstance effect(findInstalledEffect(registry, zindleEffect));
+    const AudioData carrier = repeatAtRate(carrierFile, voice.sampleRate, voice.frames(), "carrier");
+
+    OfflineRenderer renderer(effect.unit(), blockSize);
+    AudioDataReader voiceReader(voice);
+    AudioDataReader carrierReader(carrier);
+    LoopResampler carrierStretch(carrierReader, carrier.frames(), voice.sampleRate, "carrier");
+    AudioFileWriter writer(outputPath, voice.sampleRate, renderer.outputChannelCount());
+    renderer.render(
+        voiceReader, carrierStretch, {}, [](au::ParameterAddress, au::AUValue) {},
+        [&](const float* const* channels, std::size_t frames) { writer.write(channels, frames); });
+    writer.commit();
+}
+
+void renderStreaming(const std::filesystem::path& voicePath, const std::filesystem::path& carrierPath,
+                     const std::filesystem::path& outputPath)
+{
+    std::ostringstream quiet;
+    RenderOptions options;
+    options.voice = voicePath;
+    options.carrier = carrierPath;
+    options.output = outputPath;
+    options.blockSize = blockSize;
+    renderFiles(options, Console{quiet, quiet, false});
+}
+
+// The example voice repeated to minutes at rate: its samples as they are (a higher rate only
+// raises its pitch), the right channel at half the left's level.
+void writeLongVoice(const std::filesystem::path& path, double minutes, double rate)
+{
+    const AudioData example = readAudioFile(exampleVoicePath(), "voice file", maxInputChannels);
+    AudioData stereo{rate, {example.channels[0], example.channels[0]}};
+    for (float& sample : stereo.channels[1])
+        sample *= 0.5f;
+    const std::vector<const float*> pointers = channelPointers(std::as_const(stereo));
+    AudioFileWriter writer(path, rate, 2, AudioFileWriter::SampleFormat::pcm16);
+    const auto total = static_cast<std::size_t>(minutes * 60.0 * rate);
+    for (std::size_t done = 0; done < total;) {
+        const std::size_t frames = std::min(stereo.frames(), total - done);
+        writer.write(pointers.data(), frames);
+        done += frames;
+    }
+    writer.commit();
+}
+
+bool sameSamples(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    AudioFileReader first(a, "output", 2);
+    AudioFileReader second(b, "output", 2);
+    if (first.channelCount() != second.channelCount() || first.sampleRate() != second.sampleRate())
+        return false;
+    constexpr std::size_t blockFrames = 65536;
+    const auto block = [&] {
+        return AudioData{first.sampleRate(),
+                         std::vector<std::vector<float>>(first.channelCount(), std::vector<float>(blockFrames))};
+    };
+    AudioData x = block();
+    AudioData y = block();
+    for (;;) {
+        const std::size_t n = first.read(channelPointers(x).data(), blockFrames);
+        if (second.read(channelPointers(y).data(), blockFrames) != n || x.channels != y.channels)
+            return false;
+        if (n < blockFrames)
+            return true;
+    }
+}
+
+struct Measured {
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+// Runs this program as the child that renders with one design, and measures it.
+Measured measure(const char* design, const std::filesystem::path& voice, const std::filesystem::path& carrier,
+                 const std::filesystem::path& output)
+{
+    const std::vector<std::string> arguments{"/proc/self/exe", "--child", design, voice.string(), carrier.string(),
+                                             output.string()};
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("cannot start the render");
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(std::string("the ") + design + " render failed");
+    return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+int child(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const std::string design = argv[2];
+    try {
+        if (design == "whole")
+            renderWholeFiles(argv[3], argv[4], argv[5]);
+        else
+            renderStreaming(argv[3], argv[4], argv[5]);
+    } catch (const HostError& error) {
+        std::cerr << design << ": " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 6 && std::string(argv[1]) == "--child")
+        return child(argc, argv);
+
+    double minutes = 10.0;
+    double rate = 96000.0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--minutes")
+            minutes = std::atof(argv[i + 1]);
+        else if (option == "--rate")
+            rate = std::atof(argv[i + 1]);
+    }
+    if (!(minutes > 0.0) || !(rate >= 8000.0 && rate <= 768000.0)) {
+        std::cerr << "usage: zindle_host_render_bench [--minutes <m>] [--rate <8000 to 768000>]\n";
+        return 2;
+    }
+
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zindle-render-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("zindle_host_render_bench: temporary folder");
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    int result = 0;
+    try {
+        const auto voice = folder / "voice.wav";
+        writeLongVoice(voice, minutes, rate);
+        std::printf("A render of %.0f minutes of %.0f Hz stereo voice against the example carrier, %u-frame blocks\n",
+                    minutes, rate, blockSize);
+        std::printf("%-12s %14s %10s\n", "design", "peak memory", "time");
+        const Measured whole = measure("whole", voice, exampleCarrierPath(), folder / "whole.wav");
+        std::printf("%-12s %11.1f MB %8.1f s\n", "whole files", whole.peakMegabytes, whole.seconds);
+        const Measured streaming = measure("streaming", voice, exampleCarrierPath(), folder / "streaming.wav");
+        std::printf("%-12s %11.1f MB %8.1f s\n", "streaming", streaming.peakMegabytes, streaming.seconds);
+        std::printf("streaming / whole files: memory %.4f, time %.2f\n",
+                    streaming.peakMegabytes / whole.peakMegabytes, streaming.seconds / whole.seconds);
+        const bool same = sameSamples(folder / "whole.wav", folder / "streaming.wav");
+        std::printf("outputs: %s\n", same ? "the same, sample for sample" : "DIFFERENT");
+        result = same ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "zindle_host_render_bench: " << error.what() << "\n";
+        result = 1;
+    }
+    std::filesystem::remove_all(folder);
+    return result;
+}
