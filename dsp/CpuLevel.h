@@ -46,25 +46,35 @@ std::string_view cpuLevelName(CpuLevel level);
 
 } // namespace dsp
 
-// ZINDLE_CPU_VERSIONS(statement): the statement compiled once for each level and run in the
-// version of cpuLevel(). The functions it calls are inlined into each version
-// (ZINDLE_CLONE_INLINE), so they are compiled for that version's instruction set.
+// ZINDLE_CPU_VERSIONS(statement), in a free function, and ZINDLE_CPU_MEMBER_VERSIONS(statement),
+// in a member function: the statement compiled once for each level and run in the version of
+// cpuLevel(). The functions it calls are inlined into each version (ZINDLE_CLONE_INLINE), so
+// they are compiled for that version's instruction set. A version takes the function's
+// arguments by value: by reference they would sit in memory, and every store through a char
+// or memcpy in the kernels would make the compiler read them again.
 #if defined(__x86_64__) && !defined(__AVX__)
-#define ZINDLE_CPU_VERSIONS(...)                                                                                      \
+#define ZINDLE_CPU_VERSIONS_CAPTURING_(capture, ...)                                                                  \
     switch (::dsp::cpuLevel()) {                                                                                      \
     case ::dsp::CpuLevel::avx512:                                                                                     \
-        [&]() __attribute__((target("arch=x86-64-v4"), noinline)) { __VA_ARGS__; }();                                 \
+        [capture]() __attribute__((target("arch=x86-64-v4"), noinline)) { __VA_ARGS__; }();                          \
         break;                                                                                                        \
     case ::dsp::CpuLevel::avx2:                                                                                       \
-        [&]() __attribute__((target("arch=x86-64-v3"), noinline)) { __VA_ARGS__; }();                                 \
+        [capture]() __attribute__((target("arch=x86-64-v3"), noinline)) { __VA_ARGS__; }();                          \
         break;                                                                                                        \
     case ::dsp::CpuLevel::baseline:                                                                                   \
         __VA_ARGS__;                                                                                                  \
         break;                                                                                                        \
     }
+#define ZINDLE_CPU_TARGET_AVX512 __attribute__((target("arch=x86-64-v4")))
+#define ZINDLE_CPU_TARGET_AVX2 __attribute__((target("arch=x86-64-v3")))
 #else
-#define ZINDLE_CPU_VERSIONS(...) __VA_ARGS__
+#define ZINDLE_CPU_VERSIONS_CAPTURING_(capture, ...) __VA_ARGS__
+#define ZINDLE_CPU_TARGET_AVX512
+#define ZINDLE_CPU_TARGET_AVX2
 #endif
+#define ZINDLE_CPU_MEMBER_CAPTURE_ =, this
+#define ZINDLE_CPU_VERSIONS(...) ZINDLE_CPU_VERSIONS_CAPTURING_(=, __VA_ARGS__)
+#define ZINDLE_CPU_MEMBER_VERSIONS(...) ZINDLE_CPU_VERSIONS_CAPTURING_(ZINDLE_CPU_MEMBER_CAPTURE_, __VA_ARGS__)
 // For the functions a version calls: inlined into each, so they are compiled for its
 // instruction set rather than called at the baseline one.
 #define ZINDLE_CLONE_INLINE inline __attribute__((always_inline))

@@ -275,27 +275,27 @@ ZINDLE_CLONE_INLINE void FactorFFT::run(std::size_t step, const float* inRe, con
 
 void FactorFFT::forward(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    ZINDLE_CPU_VERSIONS(run<false, false>(step, inRe, inIm, outRe, outIm));
+    ZINDLE_CPU_MEMBER_VERSIONS(run<false, false>(step, inRe, inIm, outRe, outIm));
 }
 
 void FactorFFT::inverse(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    ZINDLE_CPU_VERSIONS(run<true, false>(step, inRe, inIm, outRe, outIm));
+    ZINDLE_CPU_MEMBER_VERSIONS(run<true, false>(step, inRe, inIm, outRe, outIm));
 }
 
 void FactorFFT::forwardBlocked(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    ZINDLE_CPU_VERSIONS(run<false, true>(step, inRe, inIm, outRe, outIm));
+    ZINDLE_CPU_MEMBER_VERSIONS(run<false, true>(step, inRe, inIm, outRe, outIm));
 }
 
 void FactorFFT::inverseBlocked(std::size_t step, const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    ZINDLE_CPU_VERSIONS(run<true, true>(step, inRe, inIm, outRe, outIm));
+    ZINDLE_CPU_MEMBER_VERSIONS(run<true, true>(step, inRe, inIm, outRe, outIm));
 }
 
 void FactorFFT::forwardBlocked(const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    ZINDLE_CPU_VERSIONS({
+    ZINDLE_CPU_MEMBER_VERSIONS({
         for (std::size_t step = 0; step < blockedSteps(); ++step)
             run<false, true>(step, inRe, inIm, outRe, outIm);
     });
@@ -303,7 +303,7 @@ void FactorFFT::forwardBlocked(const float* inRe, const float* inIm, float* outR
 
 void FactorFFT::inverseBlocked(const float* inRe, const float* inIm, float* outRe, float* outIm)
 {
-    ZINDLE_CPU_VERSIONS({
+    ZINDLE_CPU_MEMBER_VERSIONS({
         for (std::size_t step = 0; step < blockedSteps(); ++step)
             run<true, true>(step, inRe, inIm, outRe, outIm);
     });

@@ -261,7 +261,7 @@ ZINDLE_CLONE_INLINE void HalfBinRealFFT::forwardBody(const float* time, std::com
 
 void HalfBinRealFFT::forward(const float* time, std::complex<float>* spectrum)
 {
-    ZINDLE_CPU_VERSIONS(forwardBody(time, spectrum));
+    ZINDLE_CPU_MEMBER_VERSIONS(forwardBody(time, spectrum));
 }
 
 ZINDLE_CLONE_INLINE void HalfBinRealFFT::combineStep(const std::complex<float>* spectrum)
@@ -294,7 +294,7 @@ ZINDLE_CLONE_INLINE void HalfBinRealFFT::inverseBody(const std::complex<float>* 
 
 void HalfBinRealFFT::inverse(const std::complex<float>* spectrum, float* time)
 {
-    ZINDLE_CPU_VERSIONS(inverseBody(spectrum, time));
+    ZINDLE_CPU_MEMBER_VERSIONS(inverseBody(spectrum, time));
 }
 
 ZINDLE_CLONE_INLINE void HalfBinRealFFT::inverseBody(std::size_t step, const std::complex<float>* spectrum, float* time)
@@ -312,7 +312,7 @@ ZINDLE_CLONE_INLINE void HalfBinRealFFT::inverseBody(std::size_t step, const std
 
 void HalfBinRealFFT::inverse(std::size_t step, const std::complex<float>* spectrum, float* time)
 {
-    ZINDLE_CPU_VERSIONS(inverseBody(step, spectrum, time));
+    ZINDLE_CPU_MEMBER_VERSIONS(inverseBody(step, spectrum, time));
 }
 
 } // namespace dsp

@@ -413,16 +413,21 @@ ZINDLE_CLONE_INLINE void InnerFFT::run(std::size_t length, std::size_t stride, c
     vectorTransform<Inverse>(plan, inRe, inIm, outRe, outIm, workRe_.data(), workIm_.data());
 }
 
-void InnerFFT::forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
-                       float* outRe, float* outIm)
-{
-    ZINDLE_CPU_VERSIONS(run<false>(length, stride, inRe, inIm, outRe, outIm));
-}
-
-void InnerFFT::inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
-                       float* outRe, float* outIm)
-{
-    ZINDLE_CPU_VERSIONS(run<true>(length, stride, inRe, inIm, outRe, outIm));
-}
+#define ZINDLE_INNER_FFT_VERSION(level, target)                                                                    \
+    template <>                                                                                                  \
+    target void InnerFFT::forwardOn<level>(std::size_t length, std::size_t stride, const float* inRe,            \
+                                           const float* inIm, float* outRe, float* outIm)                        \
+    {                                                                                                            \
+        run<false>(length, stride, inRe, inIm, outRe, outIm);                                                    \
+    }                                                                                                            \
+    template <>                                                                                                  \
+    target void InnerFFT::inverseOn<level>(std::size_t length, std::size_t stride, const float* inRe,            \
+                                           const float* inIm, float* outRe, float* outIm)                        \
+    {                                                                                                            \
+        run<true>(length, stride, inRe, inIm, outRe, outIm);                                                     \
+    }
+ZINDLE_INNER_FFT_VERSION(CpuLevel::avx512, ZINDLE_CPU_TARGET_AVX512)
+ZINDLE_INNER_FFT_VERSION(CpuLevel::avx2, ZINDLE_CPU_TARGET_AVX2)
+ZINDLE_INNER_FFT_VERSION(CpuLevel::baseline, )
 
 } // namespace dsp

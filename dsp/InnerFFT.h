@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/CpuLevel.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -18,13 +20,22 @@ public:
 
     /// out[k] = sum over m of in[m * stride] * exp(-2 pi i k m / length), for k below length.
     /// length must be a power of two not above size(); input and output must not overlap.
-    void forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
-                 float* outRe, float* outIm);
+    void forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
+                 float* outIm);
     /// As forward with exp(+2 pi i k m / length).
-    void inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
-                 float* outRe, float* outIm);
+    void inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
+                 float* outIm);
 
 private:
+    // Each CPU version of the transforms on its own, so that the calls from a version of the
+    // factored transform, a few dozen a frame, cost no more than a call.
+    template <CpuLevel>
+    void forwardOn(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
+                   float* outIm);
+    template <CpuLevel>
+    void inverseOn(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
+                   float* outIm);
+
     template <bool Inverse>
     void run(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
              float* outRe, float* outIm);
@@ -39,5 +50,35 @@ private:
     std::vector<float> firstRe_;   // the first pass's twiddles in the lanes that use them
     std::vector<float> firstIm_;
 };
+
+#define ZINDLE_INNER_FFT_VERSION(level, target)                                                                    \
+    template <>                                                                                                  \
+    target void InnerFFT::forwardOn<level>(std::size_t, std::size_t, const float*, const float*, float*, float*); \
+    template <>                                                                                                  \
+    target void InnerFFT::inverseOn<level>(std::size_t, std::size_t, const float*, const float*, float*, float*);
+ZINDLE_INNER_FFT_VERSION(CpuLevel::avx512, ZINDLE_CPU_TARGET_AVX512)
+ZINDLE_INNER_FFT_VERSION(CpuLevel::avx2, ZINDLE_CPU_TARGET_AVX2)
+ZINDLE_INNER_FFT_VERSION(CpuLevel::baseline, )
+#undef ZINDLE_INNER_FFT_VERSION
+
+inline void InnerFFT::forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
+                              float* outRe, float* outIm)
+{
+    switch (cpuLevel()) {
+    case CpuLevel::avx512: return forwardOn<CpuLevel::avx512>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::avx2: return forwardOn<CpuLevel::avx2>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::baseline: return forwardOn<CpuLevel::baseline>(length, stride, inRe, inIm, outRe, outIm);
+    }
+}
+
+inline void InnerFFT::inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
+                              float* outRe, float* outIm)
+{
+    switch (cpuLevel()) {
+    case CpuLevel::avx512: return inverseOn<CpuLevel::avx512>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::avx2: return inverseOn<CpuLevel::avx2>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::baseline: return inverseOn<CpuLevel::baseline>(length, stride, inRe, inIm, outRe, outIm);
+    }
+}
 
 } // namespace dsp

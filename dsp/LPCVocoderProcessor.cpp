@@ -407,7 +407,7 @@ ZINDLE_CLONE_INLINE void LPCVocoderProcessor::blockStepBody(const float* carrier
 
 void LPCVocoderProcessor::blockStep(const float* carrier, float* voice, float* out1, float* out2, int n)
 {
-    ZINDLE_CPU_VERSIONS(blockStepBody(carrier, voice, out1, out2, n));
+    ZINDLE_CPU_MEMBER_VERSIONS(blockStepBody(carrier, voice, out1, out2, n));
 }
 
 void LPCVocoderProcessor::completeFrame(FrameStream x, FrameStream y, int half)

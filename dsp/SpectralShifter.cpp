@@ -623,7 +623,7 @@ ZINDLE_CLONE_INLINE void SpectralShifter::smoothEnergyBody(int step)
 
 void SpectralShifter::smoothEnergy(int step)
 {
-    ZINDLE_CPU_VERSIONS(smoothEnergyBody(step));
+    ZINDLE_CPU_MEMBER_VERSIONS(smoothEnergyBody(step));
 }
 
 inline float SpectralShifter::mapFrequency(float frequency) const
@@ -695,7 +695,7 @@ ZINDLE_CLONE_INLINE void SpectralShifter::findPeaksBody()
 
 void SpectralShifter::findPeaks()
 {
-    ZINDLE_CPU_VERSIONS(findPeaksBody());
+    ZINDLE_CPU_MEMBER_VERSIONS(findPeaksBody());
 }
 
 ZINDLE_CLONE_INLINE void SpectralShifter::updateOutputMapBody()
@@ -756,12 +756,12 @@ ZINDLE_CLONE_INLINE void SpectralShifter::updateOutputMapBody()
 
 void SpectralShifter::updateOutputMap()
 {
-    ZINDLE_CPU_VERSIONS(updateOutputMapBody());
+    ZINDLE_CPU_MEMBER_VERSIONS(updateOutputMapBody());
 }
 
 void SpectralShifter::predict(int channel)
 {
-    ZINDLE_CPU_VERSIONS(predictBins<false>(channel, 0, bands_, 1.0f, 1.0f, 1));
+    ZINDLE_CPU_MEMBER_VERSIONS(predictBins<false>(channel, 0, bands_, 1.0f, 1.0f, 1));
 }
 
 inline SpectralShifter::PredictionLanes SpectralShifter::predictionLanes(int channel)
@@ -1063,7 +1063,7 @@ ZINDLE_CLONE_INLINE void SpectralShifter::lockSingleChannelBody(int begin, int e
 
 void SpectralShifter::lockSingleChannel(int begin, int end, int hop, float u, float uHop)
 {
-    ZINDLE_CPU_VERSIONS(lockSingleChannelBody(begin, end, hop, u, uHop));
+    ZINDLE_CPU_MEMBER_VERSIONS(lockSingleChannelBody(begin, end, hop, u, uHop));
 }
 
 void SpectralShifter::lockChannels(int begin, int end, int hop, float u, float uHop)
