@@ -6,6 +6,10 @@
 //
 //   zindle_host_render_bench [--minutes <m>] [--rate <Hz>]     (default 10 minutes at 96000 Hz)
 //
+// Each design is one benchmark of one iteration: its time is the child's wall time, its
+// "peak_MB" counter the child's peak resident memory. The ratios and the comparison of the
+// outputs follow the table.
+//
 // The voice and the outputs go to a temporary folder under TMPDIR (or /tmp): at 96 kHz, about
 // 1.4 GB of voice and 2.8 GB of output a design for each hour, removed at the end.
 
@@ -22,12 +26,15 @@
 
 #include <QCoreApplication>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -166,6 +173,41 @@ int child(int argc, char** argv)
     return 0;
 }
 
+// The long voice, written once for both designs, and what each design measured.
+struct Run {
+    double minutes = 10.0;
+    double rate = 96000.0;
+    std::filesystem::path folder;
+    std::filesystem::path voice;
+    std::map<std::string, Measured> measured;
+};
+
+Run& run()
+{
+    static Run instance;
+    return instance;
+}
+
+void renderDesign(benchmark::State& state, const char* design)
+{
+    Run& r = run();
+    if (r.voice.empty()) {
+        r.voice = r.folder / "voice.wav";
+        writeLongVoice(r.voice, r.minutes, r.rate);
+    }
+    for (auto _ : state) {
+        const Measured m = measure(design, r.voice, exampleCarrierPath(), r.folder / (std::string(design) + ".wav"));
+        state.SetIterationTime(m.seconds);
+        state.counters["peak_MB"] = m.peakMegabytes;
+        r.measured[design] = m;
+    }
+    state.SetLabel(std::to_string(static_cast<int>(r.minutes)) + " min at " + std::to_string(static_cast<int>(r.rate))
+                   + " Hz, stereo");
+}
+
+BENCHMARK_CAPTURE(renderDesign, wholeFiles, "whole")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(renderDesign, streaming, "streaming")->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,19 +215,24 @@ int main(int argc, char** argv)
     if (argc == 6 && std::string(argv[1]) == "--child")
         return child(argc, argv);
 
-    double minutes = 10.0;
-    double rate = 96000.0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    // Our own options out of the way of the benchmark library's.
+    Run& r = run();
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--minutes")
-            minutes = std::atof(argv[i + 1]);
-        else if (option == "--rate")
-            rate = std::atof(argv[i + 1]);
+        if ((option == "--minutes" || option == "--rate") && i + 1 < argc)
+            (option == "--minutes" ? r.minutes : r.rate) = std::atof(argv[++i]);
+        else
+            rest.push_back(argv[i]);
     }
-    if (!(minutes > 0.0) || !(rate >= 8000.0 && rate <= 768000.0)) {
-        std::cerr << "usage: zindle_host_render_bench [--minutes <m>] [--rate <8000 to 768000>]\n";
+    if (!(r.minutes > 0.0) || !(r.rate >= 8000.0 && r.rate <= 768000.0)) {
+        std::cerr << "usage: zindle_host_render_bench [--minutes <m>] [--rate <8000 to 768000>] [benchmark options]\n";
         return 2;
     }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 2;
 
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/zindle-render-bench-XXXXXX";
@@ -193,27 +240,25 @@ int main(int argc, char** argv)
         std::perror("zindle_host_render_bench: temporary folder");
         return 1;
     }
-    const std::filesystem::path folder = pattern;
+    r.folder = pattern;
     int result = 0;
     try {
-        const auto voice = folder / "voice.wav";
-        writeLongVoice(voice, minutes, rate);
-        std::printf("A render of %.0f minutes of %.0f Hz stereo voice against the example carrier, %u-frame blocks\n",
-                    minutes, rate, blockSize);
-        std::printf("%-12s %14s %10s\n", "design", "peak memory", "time");
-        const Measured whole = measure("whole", voice, exampleCarrierPath(), folder / "whole.wav");
-        std::printf("%-12s %11.1f MB %8.1f s\n", "whole files", whole.peakMegabytes, whole.seconds);
-        const Measured streaming = measure("streaming", voice, exampleCarrierPath(), folder / "streaming.wav");
-        std::printf("%-12s %11.1f MB %8.1f s\n", "streaming", streaming.peakMegabytes, streaming.seconds);
-        std::printf("streaming / whole files: memory %.4f, time %.2f\n",
-                    streaming.peakMegabytes / whole.peakMegabytes, streaming.seconds / whole.seconds);
-        const bool same = sameSamples(folder / "whole.wav", folder / "streaming.wav");
-        std::printf("outputs: %s\n", same ? "the same, sample for sample" : "DIFFERENT");
-        result = same ? 0 : 1;
+        benchmark::RunSpecifiedBenchmarks();
+        const auto whole = r.measured.find("whole");
+        const auto streaming = r.measured.find("streaming");
+        if (whole != r.measured.end() && streaming != r.measured.end()) {
+            std::printf("streaming / whole files: memory %.4f, time %.2f\n",
+                        streaming->second.peakMegabytes / whole->second.peakMegabytes,
+                        streaming->second.seconds / whole->second.seconds);
+            const bool same = sameSamples(r.folder / "whole.wav", r.folder / "streaming.wav");
+            std::printf("outputs: %s\n", same ? "the same, sample for sample" : "DIFFERENT");
+            result = same ? 0 : 1;
+        }
     } catch (const std::exception& error) {
         std::cerr << "zindle_host_render_bench: " << error.what() << "\n";
         result = 1;
     }
-    std::filesystem::remove_all(folder);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(r.folder);
     return result;
 }
