@@ -415,19 +415,20 @@ ZINDLE_CLONE_INLINE void InnerFFT::run(std::size_t length, std::size_t stride, c
 
 #define ZINDLE_INNER_FFT_VERSION(level, target)                                                                    \
     template <>                                                                                                  \
-    target void InnerFFT::forwardOn<level>(std::size_t length, std::size_t stride, const float* inRe,            \
-                                           const float* inIm, float* outRe, float* outIm)                        \
+    target void InnerFFT::transformOn<false, level>(std::size_t length, std::size_t stride, const float* inRe,    \
+                                                    const float* inIm, float* outRe, float* outIm)               \
     {                                                                                                            \
         run<false>(length, stride, inRe, inIm, outRe, outIm);                                                    \
     }                                                                                                            \
     template <>                                                                                                  \
-    target void InnerFFT::inverseOn<level>(std::size_t length, std::size_t stride, const float* inRe,            \
-                                           const float* inIm, float* outRe, float* outIm)                        \
+    target void InnerFFT::transformOn<true, level>(std::size_t length, std::size_t stride, const float* inRe,     \
+                                                   const float* inIm, float* outRe, float* outIm)                \
     {                                                                                                            \
         run<true>(length, stride, inRe, inIm, outRe, outIm);                                                     \
     }
 ZINDLE_INNER_FFT_VERSION(CpuLevel::avx512, ZINDLE_CPU_TARGET_AVX512)
 ZINDLE_INNER_FFT_VERSION(CpuLevel::avx2, ZINDLE_CPU_TARGET_AVX2)
 ZINDLE_INNER_FFT_VERSION(CpuLevel::baseline, )
+#undef ZINDLE_INNER_FFT_VERSION
 
 } // namespace dsp

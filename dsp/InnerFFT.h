@@ -21,20 +21,26 @@ public:
     /// out[k] = sum over m of in[m * stride] * exp(-2 pi i k m / length), for k below length.
     /// length must be a power of two not above size(); input and output must not overlap.
     void forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
-                 float* outIm);
+                 float* outIm)
+    {
+        transform<false>(length, stride, inRe, inIm, outRe, outIm);
+    }
     /// As forward with exp(+2 pi i k m / length).
     void inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
-                 float* outIm);
+                 float* outIm)
+    {
+        transform<true>(length, stride, inRe, inIm, outRe, outIm);
+    }
 
 private:
+    template <bool Inverse>
+    void transform(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
+                   float* outIm);
     // Each CPU version of the transforms on its own, so that the calls from a version of the
     // factored transform, a few dozen a frame, cost no more than a call.
-    template <CpuLevel>
-    void forwardOn(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
-                   float* outIm);
-    template <CpuLevel>
-    void inverseOn(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
-                   float* outIm);
+    template <bool Inverse, CpuLevel>
+    void transformOn(std::size_t length, std::size_t stride, const float* inRe, const float* inIm, float* outRe,
+                     float* outIm);
 
     template <bool Inverse>
     void run(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
@@ -53,31 +59,24 @@ private:
 
 #define ZINDLE_INNER_FFT_VERSION(level, target)                                                                    \
     template <>                                                                                                  \
-    target void InnerFFT::forwardOn<level>(std::size_t, std::size_t, const float*, const float*, float*, float*); \
+    target void InnerFFT::transformOn<false, level>(std::size_t, std::size_t, const float*, const float*, float*, \
+                                                    float*);                                                     \
     template <>                                                                                                  \
-    target void InnerFFT::inverseOn<level>(std::size_t, std::size_t, const float*, const float*, float*, float*);
+    target void InnerFFT::transformOn<true, level>(std::size_t, std::size_t, const float*, const float*, float*,  \
+                                                   float*);
 ZINDLE_INNER_FFT_VERSION(CpuLevel::avx512, ZINDLE_CPU_TARGET_AVX512)
 ZINDLE_INNER_FFT_VERSION(CpuLevel::avx2, ZINDLE_CPU_TARGET_AVX2)
 ZINDLE_INNER_FFT_VERSION(CpuLevel::baseline, )
 #undef ZINDLE_INNER_FFT_VERSION
 
-inline void InnerFFT::forward(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
-                              float* outRe, float* outIm)
+template <bool Inverse>
+inline void InnerFFT::transform(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
+                                float* outRe, float* outIm)
 {
     switch (cpuLevel()) {
-    case CpuLevel::avx512: return forwardOn<CpuLevel::avx512>(length, stride, inRe, inIm, outRe, outIm);
-    case CpuLevel::avx2: return forwardOn<CpuLevel::avx2>(length, stride, inRe, inIm, outRe, outIm);
-    case CpuLevel::baseline: return forwardOn<CpuLevel::baseline>(length, stride, inRe, inIm, outRe, outIm);
-    }
-}
-
-inline void InnerFFT::inverse(std::size_t length, std::size_t stride, const float* inRe, const float* inIm,
-                              float* outRe, float* outIm)
-{
-    switch (cpuLevel()) {
-    case CpuLevel::avx512: return inverseOn<CpuLevel::avx512>(length, stride, inRe, inIm, outRe, outIm);
-    case CpuLevel::avx2: return inverseOn<CpuLevel::avx2>(length, stride, inRe, inIm, outRe, outIm);
-    case CpuLevel::baseline: return inverseOn<CpuLevel::baseline>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::avx512: return transformOn<Inverse, CpuLevel::avx512>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::avx2: return transformOn<Inverse, CpuLevel::avx2>(length, stride, inRe, inIm, outRe, outIm);
+    case CpuLevel::baseline: return transformOn<Inverse, CpuLevel::baseline>(length, stride, inRe, inIm, outRe, outIm);
     }
 }
 
