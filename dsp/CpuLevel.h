@@ -53,24 +53,24 @@ std::string_view cpuLevelName(CpuLevel level);
 // arguments by value: by reference they would sit in memory, and every store through a char
 // or memcpy in the kernels would make the compiler read them again.
 #if defined(__x86_64__) && !defined(__AVX__)
+#define ZINDLE_CPU_TARGET_AVX512 __attribute__((target("arch=x86-64-v4")))
+#define ZINDLE_CPU_TARGET_AVX2 __attribute__((target("arch=x86-64-v3")))
 #define ZINDLE_CPU_VERSIONS_CAPTURING_(capture, ...)                                                                  \
     switch (::dsp::cpuLevel()) {                                                                                      \
     case ::dsp::CpuLevel::avx512:                                                                                     \
-        [capture]() __attribute__((target("arch=x86-64-v4"), noinline)) { __VA_ARGS__; }();                          \
+        [capture]() ZINDLE_CPU_TARGET_AVX512 __attribute__((noinline)) { __VA_ARGS__; }();                            \
         break;                                                                                                        \
     case ::dsp::CpuLevel::avx2:                                                                                       \
-        [capture]() __attribute__((target("arch=x86-64-v3"), noinline)) { __VA_ARGS__; }();                          \
+        [capture]() ZINDLE_CPU_TARGET_AVX2 __attribute__((noinline)) { __VA_ARGS__; }();                              \
         break;                                                                                                        \
     case ::dsp::CpuLevel::baseline:                                                                                   \
         __VA_ARGS__;                                                                                                  \
         break;                                                                                                        \
     }
-#define ZINDLE_CPU_TARGET_AVX512 __attribute__((target("arch=x86-64-v4")))
-#define ZINDLE_CPU_TARGET_AVX2 __attribute__((target("arch=x86-64-v3")))
 #else
-#define ZINDLE_CPU_VERSIONS_CAPTURING_(capture, ...) __VA_ARGS__
 #define ZINDLE_CPU_TARGET_AVX512
 #define ZINDLE_CPU_TARGET_AVX2
+#define ZINDLE_CPU_VERSIONS_CAPTURING_(capture, ...) __VA_ARGS__
 #endif
 #define ZINDLE_CPU_MEMBER_CAPTURE_ =, this
 #define ZINDLE_CPU_VERSIONS(...) ZINDLE_CPU_VERSIONS_CAPTURING_(=, __VA_ARGS__)
