@@ -11,8 +11,8 @@ namespace tarnkit {
 
 /// A control that shows a line of text through a TextFieldCell and edits it in a field editor:
 /// a frameless line edit of its own (a FieldEditor, whose caret is drawn in its text colour),
-/// shown over the cell's fieldEditorRect only while editing and named by currentEditor() then. A new field is editable, bezelled and draws its
-/// background.
+/// shown over the cell's fieldEditorRect only while editing and named by currentEditor() then.
+/// A new field is editable, bezelled and draws its background.
 ///
 /// Editing starts when the field takes the keyboard focus (Tab selects the whole text, a click
 /// puts the caret where it was) and ends when the focus moves elsewhere in the window; a window

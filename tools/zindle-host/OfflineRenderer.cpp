@@ -6,8 +6,8 @@
 #include "platform/audiounit/AudioFormat.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 namespace zindlehost {
 
