@@ -17,7 +17,12 @@ SparkleHelper::SparkleHelper()
 QString SparkleHelper::feedURLString(const update::Updater&)
 {
     foundation::mainQueue::requireMainThread("feedURLString(for:) called off the main thread", source, __LINE__);
-    return update::feedUrl().toString(QUrl::FullyEncoded);
+    return update::feedAddress().url.toString(QUrl::FullyEncoded);
+}
+
+QString SparkleHelper::feedURLRefusal(const update::Updater&)
+{
+    return update::feedAddress().refusal;
 }
 
 } // namespace zindleapp

@@ -18,9 +18,11 @@ public:
     /// Set once during start-up, never cleared.
     std::unique_ptr<update::StandardUpdaterController> updaterController;
 
-    /// The product's appcast: update::feedUrl() (HTTPS, path "/zindle/zindle.xml";
-    /// the effect's own check reads the same feed).
+    /// The product's appcast: update::feedAddress() (HTTPS, path "/zindle/zindle.xml";
+    /// the effect's own check reads the same feed). Empty when its override is refused.
     QString feedURLString(const update::Updater& updater) override;
+    /// Why the override of the feed was refused.
+    QString feedURLRefusal(const update::Updater& updater) override;
 };
 
 } // namespace zindleapp

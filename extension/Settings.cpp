@@ -98,7 +98,7 @@ Settings::Settings(Clock clock)
     : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })),
       lastMeterDate_(clock_()),
       lastDecayDate_(lastMeterDate_),
-      updateFeedUrl_(update::feedUrl())
+      updateFeedUrl_(update::feedAddress().url)
 {
     for (const ParameterSpec& spec : parameterTable)
         byAddress_[spec.address] = makeParameter(spec);
@@ -248,6 +248,11 @@ foundation::ObservationToken Settings::observeUpdateDetails(std::function<void()
 
 void Settings::checkForUpdates(std::function<void()> finished)
 {
+    if (updateFeedUrl_.isEmpty()) {
+        if (finished)
+            finished();
+        return;
+    }
     const std::int64_t ownWeight = update::convertVersionToWeight(pluginVersion());
     auto check = [self = sharedSettings(), ownWeight, finished = std::move(finished)](
                            foundation::FetchResult result) mutable {

@@ -136,8 +136,9 @@ public:
     /// (optional) is called on the main thread when the check ends, either way. The check
     /// holds the model until it ends. Main thread.
     virtual void checkForUpdates(std::function<void()> finished = {});
-    /// The feed the check reads: update::feedUrl() (the product's, which the host
-    /// application's updater reads too) unless setUpdateFeedUrl says otherwise.
+    /// The feed the check reads: update::feedAddress() (the product's, which the host
+    /// application's updater reads too) unless setUpdateFeedUrl says otherwise. Empty when the
+    /// override was refused (which feedAddress warned about): the check then reads nothing.
     const QUrl& updateFeedUrl() const { return updateFeedUrl_; }
     void setUpdateFeedUrl(QUrl url) { updateFeedUrl_ = std::move(url); }
 

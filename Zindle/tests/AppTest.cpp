@@ -140,6 +140,21 @@ TEST(RoutingTest, UpdateLinksWhileACheckShowsComeToOneRaisePerDelivery)
     qunsetenv("ZINDLE_UPDATE_FEED_URL");
 }
 
+// A refused override fails the check in words; the product's feed is never read instead.
+TEST(RoutingTest, ARefusedFeedOverrideFailsTheCheckInWords)
+{
+    qputenv("ZINDLE_UPDATE_FEED_URL", "http://192.0.2.1/feed.xml");
+    ZindleApp app;
+    app.appDelegate().application({"zindle://openAndUpdate"});
+    const update::UpdateDialog* dialog = app.sparkleHelper()->updaterController->userDriver().dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->state(), update::UpdateDialog::State::failed);
+    EXPECT_EQ(dialog->message(),
+              "ZINDLE_UPDATE_FEED_URL \u201chttp://192.0.2.1/feed.xml\u201d is not https and not on this machine.");
+    EXPECT_FALSE(app.sparkleHelper()->updaterController->updater().sessionInProgress()) << "nothing was fetched";
+    qunsetenv("ZINDLE_UPDATE_FEED_URL");
+}
+
 TEST(StartUpTest, TheControllerIsMadeStoppedThenStartedAndTheHelperShared)
 {
     App bench;

@@ -217,13 +217,15 @@ TEST_F(UpdateCheck, TheCheckHoldsTheModelUntilItEnds)
     EXPECT_TRUE(watch.expired());
 }
 
-// The check reads the product's feed, override included.
+// The check reads the product's feed, override included; a refused override reads nothing.
 TEST(UpdateFeed, TheCheckReadsTheProductsFeed)
 {
     qunsetenv("ZINDLE_UPDATE_FEED_URL");
-    EXPECT_EQ(Settings().updateFeedUrl(), update::feedUrl());
+    EXPECT_EQ(Settings().updateFeedUrl(), update::feedAddress().url);
     qputenv("ZINDLE_UPDATE_FEED_URL", "http://127.0.0.1:8/feed.xml");
     EXPECT_EQ(Settings().updateFeedUrl(), QUrl("http://127.0.0.1:8/feed.xml"));
+    qputenv("ZINDLE_UPDATE_FEED_URL", "http://192.0.2.1/feed.xml");
+    EXPECT_TRUE(Settings().updateFeedUrl().isEmpty());
     qunsetenv("ZINDLE_UPDATE_FEED_URL");
 }
 

@@ -6,49 +6,60 @@
 
 namespace update {
 
-std::optional<QUrl> feedUrlOverride(const QString& text, QString* rejection)
+namespace {
+
+constexpr const char* overrideVariable = "ZINDLE_UPDATE_FEED_URL";
+
+bool isThisMachine(const QString& host)
 {
-    const auto refuse = [rejection](const char* why) -> std::optional<QUrl> {
-        if (rejection)
-            *rejection = QString::fromUtf8(why);
-        return std::nullopt;
-    };
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return refuse("not an http or https address with a host");
-    if (url.scheme() == QLatin1String("https"))
-        return url;
-    if (url.scheme() != QLatin1String("http"))
-        return refuse("only https, or http to a loopback address, may serve the update feed");
-    // Plain http only where nobody sits between this machine and the server.
-    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
     const QHostAddress address(host);
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
-        || (!address.isNull() && address.isLoopback()))
-        return url;
-    return refuse("only https, or http to a loopback address, may serve the update feed");
+    return !address.isNull() && address.isLoopback();
 }
 
-QUrl feedUrl()
-{
-    const QUrl standard(QStringLiteral("https://updates.vartlow.com/zindle/zindle.xml"));
-    const QString overridden = qEnvironmentVariable("ZINDLE_UPDATE_FEED_URL");
-    if (overridden.isEmpty())
-        return standard;
-    QString rejection;
-    if (const auto url = feedUrlOverride(overridden, &rejection))
-        return *url;
+} // namespace
 
+QString feedAddressProblem(const QUrl& url)
+{
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return QStringLiteral("is not an http or https address with a host");
+    if (url.scheme() == QLatin1String("https")
+        || (url.scheme() == QLatin1String("http") && isThisMachine(url.host())))
+        return {};
+    return QStringLiteral("is not https and not on this machine");
+}
+
+std::optional<QUrl> feedUrlOverride(const QString& text, QString* rejection)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString problem = feedAddressProblem(url);
+    if (problem.isEmpty())
+        return url;
+    if (rejection)
+        *rejection = problem;
+    return std::nullopt;
+}
+
+FeedAddress feedAddress()
+{
+    const QString overridden = qEnvironmentVariable(overrideVariable);
+    if (overridden.isEmpty())
+        return {QUrl(QStringLiteral("https://updates.vartlow.com/zindle/zindle.xml")), {}};
+    QString problem;
+    if (const auto url = feedUrlOverride(overridden, &problem))
+        return {*url, {}};
+
+    FeedAddress refused{{}, QStringLiteral("%1 \u201c%2\u201d %3").arg(QLatin1String(overrideVariable), overridden, problem)};
     // Every instance of the effect asks; one warning per text is enough.
     static std::mutex mutex;
     static QString lastWarned;
     const std::lock_guard lock(mutex);
     if (overridden != lastWarned) {
         lastWarned = overridden;
-        qWarning("zindle: ignoring ZINDLE_UPDATE_FEED_URL '%s': %s; reading %s", qUtf8Printable(overridden),
-                 qUtf8Printable(rejection), qUtf8Printable(standard.toString()));
+        qWarning("zindle: %s: no update check reads a feed", qUtf8Printable(refused.refusal));
     }
-    return standard;
+    return refused;
 }
 
 } // namespace update

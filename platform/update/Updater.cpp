@@ -9,7 +9,6 @@
 #include "platform/foundation/MainQueue.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 
 namespace update {
 
@@ -20,14 +19,6 @@ constexpr std::string_view source = "platform/update/Updater";
 void requireMainThread(int line)
 {
     foundation::mainQueue::requireMainThread("the updater is used off the main thread", source, line);
-}
-
-bool isThisMachine(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 } // namespace
@@ -62,13 +53,12 @@ QUrl Updater::feedURL(QString* error) const
     const QString text = delegate_ ? delegate_->feedURLString(*this).trimmed() : QString();
     const QUrl url(text, QUrl::StrictMode);
     QString problem;
-    if (text.isEmpty())
-        problem = QStringLiteral("No update feed is set for this application.");
-    else if (!url.isValid() || url.host().isEmpty())
-        problem = QStringLiteral("The update feed address \u201c%1\u201d is not a valid web address.").arg(text);
-    else if (url.scheme() != QLatin1String("https")
-             && !(url.scheme() == QLatin1String("http") && isThisMachine(url.host())))
-        problem = QStringLiteral("The update feed address \u201c%1\u201d is not secure: it must use HTTPS.").arg(text);
+    if (text.isEmpty()) {
+        const QString refusal = delegate_ ? delegate_->feedURLRefusal(*this) : QString();
+        problem = refusal.isEmpty() ? QStringLiteral("No update feed is set for this application.") : refusal + '.';
+    } else if (const QString why = feedAddressProblem(url); !why.isEmpty()) {
+        problem = QStringLiteral("The update feed address \u201c%1\u201d %2.").arg(text, why);
+    }
     if (error)
         *error = problem;
     return problem.isEmpty() ? url : QUrl();

@@ -45,13 +45,14 @@ TEST(UpdateFeed, AnOverrideIsHttpsOrHttpToThisMachine)
 TEST(UpdateFeed, DefaultAddressAndItsOverride)
 {
     qunsetenv("ZINDLE_UPDATE_FEED_URL");
-    const QUrl address = feedUrl();
-    EXPECT_EQ(address.scheme(), "https");
-    EXPECT_EQ(address.path(), "/zindle/zindle.xml");
-    EXPECT_FALSE(address.host().isEmpty());
+    const FeedAddress standard = feedAddress();
+    EXPECT_EQ(standard.url.scheme(), "https");
+    EXPECT_EQ(standard.url.path(), "/zindle/zindle.xml");
+    EXPECT_FALSE(standard.url.host().isEmpty());
+    EXPECT_TRUE(standard.refusal.isEmpty());
 
     qputenv("ZINDLE_UPDATE_FEED_URL", "http://127.0.0.1:8/feed.xml");
-    EXPECT_EQ(feedUrl(), QUrl("http://127.0.0.1:8/feed.xml"));
+    EXPECT_EQ(feedAddress().url, QUrl("http://127.0.0.1:8/feed.xml"));
     qunsetenv("ZINDLE_UPDATE_FEED_URL");
 }
 
@@ -62,27 +63,25 @@ void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& te
         warnings.push_back(text.toStdString());
 }
 
-TEST(UpdateFeed, ARefusedOverrideIsIgnoredWithOneWarning)
+// Someone who points the feed elsewhere to stay off the network must not be sent onto it.
+TEST(UpdateFeed, ARefusedOverrideGivesNoFeedAndSaysWhyOnce)
 {
-    const QUrl standard = [] {
-        qunsetenv("ZINDLE_UPDATE_FEED_URL");
-        return feedUrl();
-    }();
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
-    qputenv("ZINDLE_UPDATE_FEED_URL", "http://mirror.example/feed.xml");
-    EXPECT_EQ(feedUrl(), standard);
-    EXPECT_EQ(feedUrl(), standard) << "every reader ignores it, one warns";
+    qputenv("ZINDLE_UPDATE_FEED_URL", "http://192.0.2.1/feed.xml");
+    const FeedAddress refused = feedAddress();
+    EXPECT_TRUE(refused.url.isEmpty());
+    EXPECT_EQ(refused.refusal.toStdString(),
+              "ZINDLE_UPDATE_FEED_URL \u201chttp://192.0.2.1/feed.xml\u201d is not https and not on this machine");
+    EXPECT_TRUE(feedAddress().url.isEmpty()) << "every reader refuses it, one warns";
     qputenv("ZINDLE_UPDATE_FEED_URL", "gopher://127.0.0.1/feed.xml");
-    EXPECT_EQ(feedUrl(), standard);
+    EXPECT_TRUE(feedAddress().url.isEmpty());
     qInstallMessageHandler(previous);
     qunsetenv("ZINDLE_UPDATE_FEED_URL");
 
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0], "zindle: ignoring ZINDLE_UPDATE_FEED_URL 'http://mirror.example/feed.xml': only https, "
-                           "or http to a loopback address, may serve the update feed; reading "
-                               + standard.toString().toStdString());
-    EXPECT_NE(warnings[1].find("'gopher://127.0.0.1/feed.xml'"), std::string::npos);
+    EXPECT_EQ(warnings[0], "zindle: " + refused.refusal.toStdString() + ": no update check reads a feed");
+    EXPECT_NE(warnings[1].find("\u201cgopher://127.0.0.1/feed.xml\u201d"), std::string::npos);
 }
 
 } // namespace

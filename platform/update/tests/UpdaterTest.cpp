@@ -149,7 +149,7 @@ TEST_F(UpdaterTest, EachOutcomeInWords)
          "The update feed could not be fetched: "},
         {"no feed", [&] { delegate.feed = ""; }, State::failed, "No update feed is set for this application."},
         {"a feed over plain HTTP", [&] { delegate.feed = "http://updates.vartlow.com/zindle/zindle.xml"; },
-         State::failed, "The update feed address \u201chttp://updates.vartlow.com/zindle/zindle.xml\u201d is not secure"},
+         State::failed, "The update feed address \u201chttp://updates.vartlow.com/zindle/zindle.xml\u201d is not https and not on this machine."},
     };
     for (const Case& c : cases) {
         c.setUp();
