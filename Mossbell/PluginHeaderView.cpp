@@ -36,7 +36,7 @@ QString upperCased(const QString& text)
 
 } // namespace
 
-PluginHeaderView::PluginHeaderView(QUrl appUpdateURL, QString pluginVersion,
+PluginHeaderView::PluginHeaderView(QString appUpdateURL, QString pluginVersion,
                                    std::shared_ptr<AudioParameter> tabParameter, MossFont font,
                                    UpdateDetailsSource updateDetails, const std::function<QWidget*()>& makeMenu,
                                    QWidget* parent)
@@ -58,7 +58,7 @@ PluginHeaderView::PluginHeaderView(QUrl appUpdateURL, QString pluginVersion,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-PluginHeaderView::PluginHeaderView(QUrl appUpdateURL, QString pluginVersion,
+PluginHeaderView::PluginHeaderView(QString appUpdateURL, QString pluginVersion,
                                    std::shared_ptr<AudioParameter> tabParameter, MossFont font,
                                    UpdateDetailsSource updateDetails, QWidget* parent)
     : PluginHeaderView(std::move(appUpdateURL), std::move(pluginVersion), std::move(tabParameter), font,
@@ -77,7 +77,7 @@ QWidget* PluginHeaderView::makeLogoLayer()
             label.image = [](qreal scale) { return ImageResource::of(ImageAsset::vartlowLogo).image(scale); };
             return label;
         },
-        [] { ui::openURL(links::vartlowSite()); }));
+        [] { ui::openURL(links::vartlowSite().toString()); }));
     layer->addSpacer();
     return layer;
 }

@@ -6,7 +6,6 @@
 #include "platform/ui/DynamicView.h"
 
 #include <QString>
-#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -48,17 +47,18 @@ public:
     static constexpr qreal tabFontSize = 16.0;
     static constexpr qreal versionFontSize = 13.0;
 
-    /// updateDetails reads the model's observed update details. makeMenu runs once, here; the
+    /// appUpdateURL is the link the update notice opens, as text: the program it goes to reads
+    /// its letters as written. updateDetails reads the model's observed update details. makeMenu runs once, here; the
     /// header takes the view it returns.
-    PluginHeaderView(QUrl appUpdateURL, QString pluginVersion, std::shared_ptr<AudioParameter> tabParameter,
+    PluginHeaderView(QString appUpdateURL, QString pluginVersion, std::shared_ptr<AudioParameter> tabParameter,
                      MossFont font, UpdateDetailsSource updateDetails, const std::function<QWidget*()>& makeMenu,
                      QWidget* parent = nullptr);
     /// A header without a menu: nothing follows the status.
-    PluginHeaderView(QUrl appUpdateURL, QString pluginVersion, std::shared_ptr<AudioParameter> tabParameter,
+    PluginHeaderView(QString appUpdateURL, QString pluginVersion, std::shared_ptr<AudioParameter> tabParameter,
                      MossFont font, UpdateDetailsSource updateDetails, QWidget* parent = nullptr);
     ~PluginHeaderView() override;
 
-    const QUrl& appUpdateURL() const { return appUpdateURL_; }
+    const QString& appUpdateURL() const { return appUpdateURL_; }
     const QString& pluginVersion() const { return pluginVersion_; }
     const std::shared_ptr<AudioParameter>& tabParameter() const { return tabParameter_; }
     /// The face of the tab titles and of the version text.
@@ -94,7 +94,7 @@ private:
     QWidget* makeTrailingLayer(QWidget* menu);
     QWidget* makeStatus(const std::optional<UpdateAvailableDetails>& details) const;
 
-    QUrl appUpdateURL_;
+    QString appUpdateURL_;
     QString pluginVersion_;
     std::shared_ptr<AudioParameter> tabParameter_;
     MossFont font_;

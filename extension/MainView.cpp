@@ -38,9 +38,9 @@ MainView::MainView(std::shared_ptr<Settings> settings, QWidget* parent)
 
 MainView::~MainView() = default;
 
-const QUrl& MainView::appUpdateURL()
+const QString& MainView::appUpdateURL()
 {
-    static const QUrl url(QStringLiteral("zindle://openAndUpdate"));
+    static const QString url(QStringLiteral("zindle://openAndUpdate"));
     return url;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/ui/DynamicView.h"
 #include "platform/ui/ScaledHost.h"
 
-#include <QUrl>
+#include <QString>
 
 #include <memory>
 
@@ -27,7 +27,7 @@ public:
     ~MainView() override;
 
     /// "zindle://openAndUpdate", which the host application handles; made once.
-    static const QUrl& appUpdateURL();
+    static const QString& appUpdateURL();
 
     mossbell::PluginHeaderView* header() const { return header_; }
     /// The skin shown now (a Retroview or a ModernView); replaced on the next turn of the event

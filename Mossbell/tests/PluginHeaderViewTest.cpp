@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "testing/OpenerRecorder.h"
 #include "testing/UrlCatcher.h"
 #include "testing/WidgetProbes.h"
 
@@ -37,7 +38,7 @@ using testing_support::PaintCounter;
 
 using Details = std::optional<UpdateAvailableDetails>;
 
-const QUrl updateURL(QStringLiteral("zindle://openAndUpdate"));
+const QString updateURL(QStringLiteral("zindle://openAndUpdate"));
 const QString version = QStringLiteral("1.0.3");
 constexpr int barWidth = 640;
 
@@ -296,14 +297,14 @@ TEST(PluginHeaderStatus, DetailsShowTheUpdateButtonInsteadOfTheVersionAndItOpens
     EXPECT_EQ(b.place(button).right() + 1, barWidth - 16);
     EXPECT_NEAR(b.place(button).center().y(), 23.0, 1.0);
 
-    UrlCatcher app(QStringLiteral("zindle"));
+    testing_support::OpenerRecorder opener;
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    EXPECT_EQ(app.urls, std::vector<QUrl>{updateURL});
+    EXPECT_EQ(opener.arguments(), QStringList{"zindle://openAndUpdate"}) << "the link as written, host's case kept";
 
     // A press that leaves the button before the release opens nothing.
     QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
     QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().bottomRight() + QPoint(20, 20));
-    EXPECT_EQ(app.urls.size(), 1u);
+    EXPECT_EQ(opener.arguments(2, std::chrono::milliseconds(300)).size(), 1);
 }
 
 TEST(PluginHeaderStatus, OnlyTheTabsTakeTheLocalesCapitals)

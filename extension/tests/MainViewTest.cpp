@@ -404,7 +404,7 @@ TEST_F(PluginViewTest, AnUpdateNoticeAppearsWhileTheViewIsShown)
 {
     showAt({640, 480});
     EXPECT_EQ(mainView().header()->updateButton(), nullptr);
-    EXPECT_EQ(mainView().header()->appUpdateURL(), QUrl("zindle://openAndUpdate"));
+    EXPECT_EQ(mainView().header()->appUpdateURL(), "zindle://openAndUpdate");
     // The rest of the header's wiring: the main mode's tabs, the version, the face, no menu.
     EXPECT_EQ(mainView().header()->tabParameter(), settings().mainMode());
     EXPECT_EQ(mainView().header()->pluginVersion().toStdString(), settings().pluginVersion());

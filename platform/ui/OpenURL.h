@@ -1,12 +1,16 @@
 #pragma once
 
-#include <QUrl>
+#include <QString>
 
 namespace ui {
 
-/// Opens url the desktop's way (a web address in the browser, our own scheme in the program
-/// registered for it; a handler set with QDesktopServices::setUrlHandler goes first). Returns
-/// whether it was handed on; callers that ignore failures may ignore the result. Main thread.
-bool openURL(const QUrl& url);
+/// Opens link the desktop's way. A web or mail address goes to the user's browser or mailer
+/// (a handler set with QDesktopServices::setUrlHandler goes first). Any other scheme, our own
+/// "zindle://" links among them, goes to the program the desktop registers for it through the
+/// desktop's opener (xdg-open), given the text exactly as written: a QUrl would lower-case the
+/// host ("zindle://openandupdate"), and the program that reads the link tells letters apart.
+/// Returns whether it was handed on; callers that ignore failures may ignore the result. Main
+/// thread.
+bool openURL(const QString& link);
 
 } // namespace ui

@@ -29,7 +29,7 @@ public:
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
             if (isWebAddress(url))
-                ui::openURL(url);
+                ui::openURL(url.toString());
         });
     }
 
@@ -167,7 +167,7 @@ void UpdateDialog::showError(const HostDescription& host, const QString& message
 void UpdateDialog::primaryClicked()
 {
     if (state_ == State::updateFound && !downloadPage_.isEmpty())
-        ui::openURL(downloadPage_);
+        ui::openURL(downloadPage_.toString());
     if (state_ == State::checking)
         cancelCheck();
     hide();

@@ -11,6 +11,8 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Observation.h"
+#include "testing/OpenerRecorder.h"
+#include "testing/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +65,6 @@ QMouseEvent mouse(QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers
     return QMouseEvent(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
 }
-
-/// Takes the links of a scheme, as the host application does.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    std::vector<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
 
 } // namespace
 
@@ -420,14 +413,20 @@ TEST(TextFieldTest, ReturnSubmitsEscapeCancelsAndLeavingIsReported)
     EXPECT_EQ(field->text(), "12");
 }
 
-TEST(OpenURLTest, HandsTheLinkToItsHandler)
+// Our own links reach the desktop's opener letter for letter; web links go the browser's way.
+TEST(OpenURLTest, HandsTheLinkOnAsWritten)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("zindle", &catcher, "open");
-    EXPECT_TRUE(ui::openURL(QUrl("zindle://openAndUpdate")));
-    EXPECT_EQ(catcher.urls, std::vector<QUrl>{QUrl("zindle://openAndUpdate")});
-    QDesktopServices::unsetUrlHandler("zindle");
-    EXPECT_FALSE(ui::openURL(QUrl()));
+    testing_support::OpenerRecorder opener;
+    testing_support::UrlCatcher web(QStringLiteral("https"));
+    EXPECT_TRUE(ui::openURL("zindle://openAndUpdate"));
+    EXPECT_TRUE(ui::openURL("zindle://openAndUpdate/A?B#C"));
+    EXPECT_TRUE(ui::openURL("https://Vartlow.com/Help/"));
+    EXPECT_EQ(opener.arguments(2), (QStringList{"zindle://openAndUpdate", "zindle://openAndUpdate/A?B#C"}));
+    EXPECT_EQ(web.urls, std::vector<QUrl>{QUrl("https://vartlow.com/Help/")});
+
+    for (const char* link : {"", "openAndUpdate", "zindle://open And Update", "-zindle://x"})
+        EXPECT_FALSE(ui::openURL(link)) << link;
+    EXPECT_EQ(opener.arguments(3, std::chrono::milliseconds(300)).size(), 2) << "nothing else was handed on";
 }
 
 TEST(ViewControllerTest, LoadsOnceAndTellsWhenTheViewAppears)
@@ -495,7 +494,6 @@ TEST(ViewAnchoringTest, PinsWithInsetsAndIgnoresAnAbsentView)
 }
 
 
-#include "UiTest.moc"
 
 TEST(ButtonTest, ActsOnAReleaseOverItAndLooksPressedOnlyWhileHeldOverIt)
 {
