@@ -17,6 +17,9 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as test discovery does, perhaps with no display) needs no application.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     // Every effect instance starts an update check: keep it, and the programs these tests
     // run, off the network (nothing listens on port 1).
     setenv("ZINDLE_UPDATE_FEED_URL", "http://127.0.0.1:1/zindle/zindle.xml", 1);
