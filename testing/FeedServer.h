@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -32,6 +33,8 @@ public:
     }
     int requests() const { return requests_; }
     const QByteArray& lastRequestLine() const { return lastRequestLine_; }
+    /// Every request line so far, in order ("GET /zindle/zindle.xml HTTP/1.1").
+    const QList<QByteArray>& requestLines() const { return requestLines_; }
 
 private:
     void answer()
@@ -44,6 +47,7 @@ private:
                     return;
                 ++requests_;
                 lastRequestLine_ = request_.left(request_.indexOf("\r\n"));
+                requestLines_ << lastRequestLine_;
                 request_.clear();
                 if (hangs_)
                     return;
@@ -63,6 +67,7 @@ private:
     bool hangs_ = false;
     QByteArray request_;
     QByteArray lastRequestLine_;
+    QList<QByteArray> requestLines_;
     int requests_ = 0;
 };
 

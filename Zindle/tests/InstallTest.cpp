@@ -1,7 +1,11 @@
 // What `cmake --install` puts in place, in a fresh prefix: the desktop entry that takes
-// zindle:// links with its icon, and programs that run from there.
+// zindle:// links with its icon, and programs that run from there; then the road from the
+// effect's update notice, through the desktop's opener and that entry, to the application.
+#include "Mossbell/PluginHeaderView.h"
 #include "Mossbell/tests/QStringPrinter.h"
+#include "extension/MainView.h"
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/FeedServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,11 +13,15 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
 using ::testing::HasSubstr;
+using foundation::test::runEventLoopUntil;
 using namespace std::chrono_literals;
 
 class InstallTest : public ::testing::Test {
@@ -51,6 +59,8 @@ TEST_F(InstallTest, ADesktopEntryTakesZindleLinks)
     EXPECT_EQ(icon.size(), QSize(256, 256));
     EXPECT_TRUE(QFile::exists(installed("bin/zindle")));
     EXPECT_TRUE(QFile::exists(installed("bin/zindle-validator")));
+    for (const char* tool : {"bin/tarnkit-gallery", "bin/zindle-shader-viewer"})
+        EXPECT_FALSE(QFile::exists(installed(tool))) << tool << ": developer tools only on request";
 }
 
 TEST_F(InstallTest, TheInstalledProgramsRun)
@@ -77,6 +87,126 @@ TEST_F(InstallTest, TheInstalledProgramsRun)
     EXPECT_TRUE(QFile::exists(runtime.filePath("zindle.socket")));
     app.kill();
     app.waitForFinished(5000);
+}
+
+// A user's desktop in a private home: the installed entry registered for zindle:// links, the
+// application running, and the effect's view shown by zindle-host, whose update notice is
+// clicked with the pointer (a real click on the display). The feed offers both a newer version;
+// the application's own request for it shows the link arrived, letters and all.
+class UpdateLinkRoad : public InstallTest {
+protected:
+    static constexpr const char* windowTitle = "Vart: Zindle";
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "this test clicks on a display: run it under Xvfb";
+        for (const char* tool : {"xdg-mime", "xdg-open", "xdotool"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/packages.txt)";
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
+        feed.serve(R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="urn:s"><channel>)"
+                   "<item><title>Zindle 99.0</title><sparkle:shortVersionString>99.0</sparkle:shortVersionString>"
+                   "<description>Newer.</description><link>https://vartlow.com/zindle/download/</link></item>"
+                   "</channel></rss>");
+    }
+
+    ~UpdateLinkRoad() override
+    {
+        for (QProcess* process : {&application, &host}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+        }
+    }
+
+    // The desktop of this test's user; each program reads its own feed address.
+    QProcessEnvironment desktop(const QString& feedPath) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
+                                     "DESKTOP_SESSION", "BROWSER", "ZINDLE_COMPONENT_PATH", "WAYLAND_DISPLAY"})
+            environment.remove(variable);
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_DATA_DIRS", installed("share"));
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        environment.insert("TMPDIR", temporary.path());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("JACK_DEFAULT_SERVER", "zindle-test-no-server");
+        environment.insert("ZINDLE_UPDATE_FEED_URL", feed.url(feedPath).toString());
+        return environment;
+    }
+
+    QString run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(desktop("/none.xml"));
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    bool requested(const QByteArray& path) const
+    {
+        return feed.requestLines().contains("GET " + path + " HTTP/1.1");
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QTemporaryDir temporary;
+    testing_support::FeedServer feed;
+    QProcess application;
+    QProcess host;
+};
+
+TEST_F(UpdateLinkRoad, TheEffectsUpdateNoticeStartsTheApplicationsCheck)
+{
+    run("xdg-mime", {"default", "zindle.desktop", "x-scheme-handler/zindle"});
+    ASSERT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/zindle"}), "zindle.desktop");
+
+    application.setProcessEnvironment(desktop("/application.xml"));
+    application.start(installed("bin/zindle"), {});
+    ASSERT_TRUE(runEventLoopUntil([&] { return QFile::exists(runtime.filePath("zindle.socket")); }))
+        << application.readAllStandardError().toStdString();
+
+    host.setProcessEnvironment(desktop("/effect.xml"));
+    host.start(installed("bin/zindle-host"), {"show"});
+    ASSERT_TRUE(runEventLoopUntil([&] { return requested("/effect.xml"); }, 30s)) << "the effect checks at once";
+    const QString window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", QString("^%1$").arg(windowTitle)})
+                               .section('\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty());
+    // Away from the corner where the other windows of the run appear, and on top.
+    run("xdotool", {"windowmove", "--sync", window, "600", "480", "windowraise", window});
+    QSize size;
+    for (const QString& line : run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("WIDTH="))
+            size.setWidth(line.mid(6).toInt());
+        if (line.startsWith("HEIGHT="))
+            size.setHeight(line.mid(7).toInt());
+    }
+    ASSERT_FALSE(size.isEmpty());
+
+    // The notice ends at the header's trailing padding, in the middle of the bar, in a design
+    // scaled uniformly into the window and centred there.
+    const QSizeF design = zindle::MainView::designSize;
+    const qreal scale = std::min(size.width() / design.width(), size.height() / design.height());
+    const QPointF origin((size.width() - design.width() * scale) / 2, (size.height() - design.height() * scale) / 2);
+    const QPoint notice = (origin + QPointF(design.width() - mossbell::PluginHeaderView::trailingPadding - 8,
+                                            mossbell::PluginHeaderView::barHeight / 2) * scale).toPoint();
+
+    // Clicked until the application asks for its feed: the notice appears once the effect has
+    // read its own, and a click before that lands on the version text and opens nothing.
+    const bool reached = runEventLoopUntil([&] {
+        if (requested("/application.xml"))
+            return true;
+        run("xdotool", {"mousemove", "--window", window, QString::number(notice.x()), QString::number(notice.y()),
+                        "click", "1"});
+        foundation::test::runEventLoopFor(500ms);
+        return requested("/application.xml");
+    }, 30s);
+    EXPECT_TRUE(reached) << "the application never asked for its feed; requests: "
+                         << feed.requestLines().join(", ").toStdString();
+    EXPECT_EQ(host.state(), QProcess::Running) << host.readAllStandardError().toStdString();
+    EXPECT_EQ(application.state(), QProcess::Running) << application.readAllStandardError().toStdString();
 }
 
 } // namespace
