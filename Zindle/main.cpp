@@ -6,6 +6,7 @@
 #include "Zindle/SingleInstance.h"
 #include "Zindle/ZindleApp.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/shaderview/Device.h"
 
 #include <QApplication>
@@ -15,8 +16,38 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
+
+constexpr const char* usage = R"(Usage: zindle [zindle://openAndUpdate]
+
+Shows the welcome window of the Zindle voice effect. The link zindle://openAndUpdate, which
+the effect's update notice opens, checks for updates. One Zindle runs per user: a later launch
+hands its links to the running one and ends.
+
+Options:
+  -h, --help   Shows this text.
+  --version    Shows the version.
+)";
+
+// What a user asks at a terminal, answered before the hand-over: it opens no window and reaches
+// no running instance. Links never begin with a dash.
+std::optional<int> answerOption(const QStringList& arguments)
+{
+    if (arguments.size() != 1)
+        return std::nullopt;
+    if (arguments[0] == QLatin1String("--version")) {
+        const QString version = foundation::Bundle::main().shortVersionString();
+        std::printf("zindle %s\n", version.isEmpty() ? "(version unknown)" : qPrintable(version));
+        return 0;
+    }
+    if (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
 
 // The links are every argument, taken before Qt takes its own options out, so that a link
 // routes the same whether this launch hands it over or opens it itself.
@@ -66,6 +97,8 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     const QStringList urls = commandLineLinks(argc, argv);
+    if (const auto status = answerOption(urls))
+        return *status;
     QCoreApplication::setApplicationName(executableName());
 
     std::unique_ptr<QApplication> application; // made once this launch is the one instance; goes last

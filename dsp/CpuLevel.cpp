@@ -1,7 +1,9 @@
 #include "dsp/CpuLevel.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace dsp {
 namespace {
@@ -19,17 +21,31 @@ constexpr CpuLevel levelOfTheBuild()
 #endif
 }
 
+// A misspelt request would otherwise pass unseen; the program goes on with its own choice.
+void warnOfUnknownRequest(CpuLevel chosen)
+{
+    const char* value = std::getenv("ZINDLE_DSP_CPU");
+    if (value == nullptr || *value == '\0' || requestedCpuLevel())
+        return;
+    std::string known;
+    for (const std::string_view name : names)
+        known.append(known.empty() ? "" : ", ").append(name);
+    std::fprintf(stderr, "zindle: warning: ZINDLE_DSP_CPU '%s' names no version of the DSP (%s); running %s\n", value,
+                 known.c_str(), std::string(cpuLevelName(chosen)).c_str());
+}
+
 // Before the other static initialisers of the program, so that none of them can see the level
 // change.
 __attribute__((constructor(101))) void chooseLevel()
 {
     if constexpr (!cpuVersionsBuilt) {
         detail::chosenCpuLevel = levelOfTheBuild();
-        return;
+    } else {
+        const CpuLevel widest = widestCpuLevel();
+        const auto requested = requestedCpuLevel();
+        detail::chosenCpuLevel = requested && *requested <= widest ? *requested : widest;
     }
-    const CpuLevel widest = widestCpuLevel();
-    const auto requested = requestedCpuLevel();
-    detail::chosenCpuLevel = requested && *requested <= widest ? *requested : widest;
+    warnOfUnknownRequest(detail::chosenCpuLevel);
 }
 
 } // namespace

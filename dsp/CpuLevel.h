@@ -31,8 +31,9 @@ extern CpuLevel chosenCpuLevel;
 /// The level every kernel runs at in this process: the widest this machine runs, or the one
 /// that the environment variable ZINDLE_DSP_CPU names ("x86-64", "x86-64-v3", "x86-64-v4") where
 /// the machine runs that one, so tests and benchmarks can take each version in turn; in a build
-/// without versions, the level its own flags give. Chosen once, while the library loads; a
-/// plain read, safe on any thread.
+/// without versions, the level its own flags give. Chosen once, while the library loads, which
+/// also says on standard error, in one line, when ZINDLE_DSP_CPU names no level; a plain read,
+/// safe on any thread.
 inline CpuLevel cpuLevel() { return detail::chosenCpuLevel; }
 
 /// The widest level this machine runs.

@@ -180,6 +180,8 @@ protected:
         QString temporary;
         /// The most descriptors the process may open; 0 leaves the limit as it is.
         rlim_t fileLimit = 0;
+        /// The feed address to read instead of this test's server.
+        QString feedAddress = {};
     };
 
     Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
@@ -197,7 +199,8 @@ protected:
         if (!options.runtime.isEmpty())
             environment.insert("XDG_RUNTIME_DIR", options.runtime);
         environment.insert("TMPDIR", options.temporary);
-        environment.insert("ZINDLE_UPDATE_FEED_URL", feed.url().toString());
+        environment.insert("ZINDLE_UPDATE_FEED_URL",
+                           options.feedAddress.isEmpty() ? feed.url().toString() : options.feedAddress);
         process->setProcessEnvironment(environment);
         if (options.fileLimit > 0) {
             const rlim_t limit = options.fileLimit;
@@ -264,6 +267,47 @@ TEST_F(Launches, TheUpdateLinkOfALaterLaunchReachesTheRunningApplication)
     runEventLoopFor(500ms);
     EXPECT_EQ(feed.requests(), 1) << "other links ask for nothing";
     EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A user's questions at a terminal are answered there: no window, no display, no hand-over.
+TEST_F(Launches, HelpAndVersionAnswerAtTheTerminal)
+{
+    feed.serve("<rss><channel/></rss>");
+    Options headless = defaults();
+    headless.display = false;
+    const auto answer = [&](const QString& option) {
+        QProcess& process = launch({option}, headless);
+        EXPECT_TRUE(process.waitForFinished(15000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput().toStdString();
+    };
+    EXPECT_EQ(answer("--version"), "zindle " ZINDLE_VERSION "\n");
+    for (const char* option : {"--help", "-h"})
+        EXPECT_THAT(answer(option), ::testing::StartsWith("Usage: zindle [zindle://openAndUpdate]\n")) << option;
+    EXPECT_FALSE(QFileInfo::exists(socket())) << "none became the instance";
+
+    launchFirst();
+    for (const char* option : {"--version", "--help"})
+        EXPECT_FALSE(answer(option).empty()) << option;
+    runEventLoopFor(300ms);
+    EXPECT_EQ(feed.requests(), 0);
+}
+
+// Pointed elsewhere to stay off the network, the check must not read the product's feed.
+TEST_F(Launches, ARefusedFeedOverrideFailsTheCheckInWords)
+{
+    Options elsewhere = defaults();
+    elsewhere.feedAddress = "http://192.0.2.1/feed.xml";
+    QProcess& first = launchFirst({"zindle://openAndUpdate"}, elsewhere, socket());
+    const QByteArray said = "zindle: ZINDLE_UPDATE_FEED_URL \u201chttp://192.0.2.1/feed.xml\u201d is not https and "
+                            "not on this machine: no update check reads a feed";
+    QByteArray error;
+    EXPECT_TRUE(runEventLoopUntil([&] {
+        error += first.readAllStandardError();
+        return error.contains(said);
+    })) << error.toStdString();
+    EXPECT_FALSE(error.contains("reading")) << error.toStdString();
 }
 
 TEST_F(Launches, TheFirstLaunchRoutesItsOwnLinks)

@@ -45,6 +45,33 @@ TEST_F(HostProgram, HelpDocumentsTheCommandsAndExitCodes)
         EXPECT_THAT(result.out, HasSubstr(text));
 }
 
+// A misspelt CPU version is said once, naming those there are, and the render goes on.
+TEST_F(HostProgram, AnUnknownCpuVersionIsSaidOnce)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    const auto carrier = directory.writeAudio("carrier.wav", makeCarrierChord(22050, 0.1));
+    const auto result = runProgram({"render", voice.string(), carrier.string(), "-o", (directory / "out.wav").string()},
+                                   directory, {"ZINDLE_DSP_CPU=bogus"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("zindle: warning: ZINDLE_DSP_CPU 'bogus' names no version of the DSP (x86-64, "
+                                      "x86-64-v3, x86-64-v4); running x86-64"));
+    std::size_t lines = 0;
+    for (std::size_t at = result.err.find("ZINDLE_DSP_CPU"); at != std::string::npos;
+         at = result.err.find("ZINDLE_DSP_CPU", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << result.err;
+}
+
+// Pointed elsewhere to stay off the network, the effect's check must not read the product's feed.
+TEST_F(HostProgram, ARefusedFeedOverrideIsSaidAndReadsNothing)
+{
+    const auto result = runProgram({"params"}, directory, {"ZINDLE_UPDATE_FEED_URL=http://192.0.2.1/feed.xml"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("zindle: ZINDLE_UPDATE_FEED_URL \u201chttp://192.0.2.1/feed.xml\u201d is not "
+                                      "https and not on this machine: no update check reads a feed"));
+    EXPECT_THAT(result.err, ::testing::Not(HasSubstr("reading")));
+}
+
 TEST_F(HostProgram, RendersTheExampleAsTheUnitDoesInProcess)
 {
     // Voiced with the noise down: the render is a pure function of its inputs (see
