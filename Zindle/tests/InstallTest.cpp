@@ -89,19 +89,24 @@ TEST_F(InstallTest, TheInstalledProgramsRun)
     app.waitForFinished(5000);
 }
 
-// A user's desktop in a private home: the installed entry registered for zindle:// links, the
-// application running, and the effect's view shown by zindle-host, whose update notice is
-// clicked with the pointer (a real click on the display). The feed offers both a newer version;
-// the application's own request for it shows the link arrived, letters and all.
+// A user's desktop in a private home, on a display of its own: the installed entry registered
+// for zindle:// links, the application running, and the effect's view shown by zindle-host,
+// whose update notice is clicked with the pointer (a real click on the display). The feed offers
+// both a newer version; the application's own request for it shows the link arrived, letters
+// and all. The display is a private Xvfb, so the windows here cover none of the run's others.
 class UpdateLinkRoad : public InstallTest {
 protected:
     static constexpr const char* windowTitle = "Vart: Zindle";
 
     void SetUp() override
     {
-        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "this test clicks on a display: run it under Xvfb";
-        for (const char* tool : {"xdg-mime", "xdg-open", "xdotool"})
+        for (const char* tool : {"Xvfb", "xdg-mime", "xdg-open", "xdotool"})
             ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/packages.txt)";
+        // The server picks a free display itself and says which on its standard output.
+        displayServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(displayServer.waitForStarted(5000));
+        ASSERT_TRUE(runEventLoopUntil([&] { return displayServer.canReadLine(); }, 20s)) << "no display from Xvfb";
+        display = ":" + QString::fromUtf8(displayServer.readLine()).trimmed();
         ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
         feed.serve(R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="urn:s"><channel>)"
                    "<item><title>Zindle 99.0</title><sparkle:shortVersionString>99.0</sparkle:shortVersionString>"
@@ -111,7 +116,7 @@ protected:
 
     ~UpdateLinkRoad() override
     {
-        for (QProcess* process : {&application, &host}) {
+        for (QProcess* process : {&application, &host, &displayServer}) {
             process->terminate();
             if (!process->waitForFinished(5000))
                 process->kill();
@@ -125,6 +130,7 @@ protected:
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
                                      "DESKTOP_SESSION", "BROWSER", "ZINDLE_COMPONENT_PATH", "WAYLAND_DISPLAY"})
             environment.remove(variable);
+        environment.insert("DISPLAY", display);
         environment.insert("HOME", home.path());
         environment.insert("XDG_DATA_DIRS", installed("share"));
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
@@ -150,6 +156,8 @@ protected:
         return feed.requestLines().contains("GET " + path + " HTTP/1.1");
     }
 
+    QProcess displayServer;
+    QString display;
     QTemporaryDir home;
     QTemporaryDir runtime;
     QTemporaryDir temporary;
@@ -174,8 +182,7 @@ TEST_F(UpdateLinkRoad, TheEffectsUpdateNoticeStartsTheApplicationsCheck)
     const QString window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", QString("^%1$").arg(windowTitle)})
                                .section('\n', 0, 0);
     ASSERT_FALSE(window.isEmpty());
-    // Away from the corner where the other windows of the run appear, and on top.
-    run("xdotool", {"windowmove", "--sync", window, "600", "480", "windowraise", window});
+    run("xdotool", {"windowraise", window}); // over the application's window
     QSize size;
     for (const QString& line : run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n')) {
         if (line.startsWith("WIDTH="))
