@@ -68,7 +68,9 @@ private:
 template <typename Resource, const auto& rows, const foundation::Bundle& (*bundle)()>
 const Resource& assetResource(typename std::remove_cvref_t<decltype(rows)>::value_type asset)
 {
-    return assets::ResourceTable<rows, [](decltype(asset) row) { return Resource(assetName(row), bundle()); }>::of(asset);
+    return assets::ResourceTable<rows, [](decltype(asset) row) {
+        return Resource(assetName(row), bundle());
+    }>::of(asset);
 }
 
 } // namespace mossbell
