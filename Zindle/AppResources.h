@@ -28,19 +28,14 @@ const foundation::Bundle& resourceBundle();
 /// (ColorResource::background() ...), each made once, on first use, from resourceBundle().
 /// The control library's colours of the same names are other objects. Any thread.
 struct ColorResource {
-    using Asset = ColorAsset;
-    /// The resource of that row, the one its named accessor gives.
-    static const mossbell::ColorResource& of(ColorAsset asset);
-    ZINDLE_APP_COLOR_ASSETS(ZINDLE_ASSET_ACCESSOR)
+    ZINDLE_ASSET_ACCESSORS(mossbell::ColorResource, ColorAsset, ZINDLE_APP_COLOR_ASSETS)
 };
 
 /// The application's named images (ImageResource::tkuiButton() ...), made like the colours.
 /// The control library's "tkui-button" and "tkui-button-down" are its own, in its own bundle.
 /// Any thread.
 struct ImageResource {
-    using Asset = ImageAsset;
-    static const mossbell::ImageResource& of(ImageAsset asset);
-    ZINDLE_APP_IMAGE_ASSETS(ZINDLE_ASSET_ACCESSOR)
+    ZINDLE_ASSET_ACCESSORS(mossbell::ImageResource, ImageAsset, ZINDLE_APP_IMAGE_ASSETS)
 };
 
 /// The welcome help page of the maker's site, "https://vartlow.com/help/zindle/welcome/",

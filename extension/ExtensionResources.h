@@ -12,18 +12,13 @@ namespace zindle {
 /// Colors::labels()). Each resource is made on first use from the extension's resource bundle
 /// (found then, or the process stops) and lives for the process. Any thread.
 struct Colors {
-    using Asset = ColorAsset;
-    /// The resource of that row, the one its named accessor gives.
-    static const mossbell::ColorResource& of(ColorAsset asset);
-    ZINDLE_COLOR_ASSETS(ZINDLE_ASSET_ACCESSOR)
+    ZINDLE_ASSET_ACCESSORS(mossbell::ColorResource, ColorAsset, ZINDLE_COLOR_ASSETS)
 };
 
 /// The extension's named images, one accessor per row of its image table (e.g.
 /// Images::modernArea()), made like the colours. Any thread.
 struct Images {
-    using Asset = ImageAsset;
-    static const mossbell::ImageResource& of(ImageAsset asset);
-    ZINDLE_IMAGE_ASSETS(ZINDLE_ASSET_ACCESSOR)
+    ZINDLE_ASSET_ACCESSORS(mossbell::ImageResource, ImageAsset, ZINDLE_IMAGE_ASSETS)
 };
 
 /// Reads every resource the plug-in's model and view read: the framework's (its bundle and

@@ -59,10 +59,7 @@ inline QString assetName(ImageAsset asset) { return QString::fromLatin1(imageAss
 /// Immutable once made; any thread.
 class ColorResource {
 public:
-    using Asset = ColorAsset;
-    /// The constant of that row, the one its named accessor gives.
-    static const ColorResource& of(ColorAsset asset);
-    TARNKIT_COLOR_ASSETS(ZINDLE_ASSET_ACCESSOR)
+    ZINDLE_ASSET_ACCESSORS(ColorResource, ColorAsset, TARNKIT_COLOR_ASSETS)
 
     const QString& name() const { return name_; }
     const foundation::Bundle& bundle() const { return bundle_; }
@@ -84,9 +81,7 @@ private:
 /// the slicing of its table row. Immutable once made; any thread.
 class ImageResource {
 public:
-    using Asset = ImageAsset;
-    static const ImageResource& of(ImageAsset asset);
-    TARNKIT_IMAGE_ASSETS(ZINDLE_ASSET_ACCESSOR)
+    ZINDLE_ASSET_ACCESSORS(ImageResource, ImageAsset, TARNKIT_IMAGE_ASSETS)
 
     const QString& name() const { return name_; }
     const foundation::Bundle& bundle() const { return bundle_; }

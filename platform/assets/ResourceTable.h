@@ -50,9 +50,17 @@ private:
 
 } // namespace assets
 
-// Written in the body of a class that has a member type Asset (a table's enumeration) and a
-// static of(Asset): one static accessor per row X(id, ...) of the table, named as the row and
-// handing out of(Asset::id). E.g. ZINDLE_COLOR_ASSETS(ZINDLE_ASSET_ACCESSOR) gives
+// Written in the body of a class: the accessors of one asset table of a module. Declares
+//   using Asset = AssetType;                 the table's enumeration
+//   static const Resource& of(Asset asset);  the resource of a row, which the module defines
+//                                            (as an assets::ResourceTable's of, say)
+//   static const auto& id();                 one per row X(id, ...) of ROWS, giving of(Asset::id)
+// E.g. ZINDLE_ASSET_ACCESSORS(mossbell::ColorResource, ColorAsset, ZINDLE_COLOR_ASSETS) gives
 // Colors::labels(), the same object as Colors::of(ColorAsset::labels).
+#define ZINDLE_ASSET_ACCESSORS(Resource, AssetType, ROWS)                                                              \
+    using Asset = AssetType;                                                                                           \
+    static const Resource& of(Asset asset);                                                                            \
+    ROWS(ZINDLE_ASSET_ACCESSOR)
+
 #define ZINDLE_ASSET_ACCESSOR(id, ...)                                                                                 \
     static const auto& id() { return of(Asset::id); }
