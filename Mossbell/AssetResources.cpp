@@ -4,31 +4,7 @@
 
 #include "platform/assets/AssetCatalog.h"
 
-#include <mutex>
-#include <optional>
-
 namespace mossbell {
-
-namespace {
-
-// One constant per table row, each with its own one-time guard: the first reader on any
-// thread makes it, concurrent readers wait for that one, and it lives for the process.
-template <typename Resource, std::size_t count>
-class ResourceTable {
-public:
-    template <typename Make>
-    const Resource& get(std::size_t row, Make&& make)
-    {
-        std::call_once(made_[row], [&] { resources_[row].emplace(make()); });
-        return *resources_[row];
-    }
-
-private:
-    std::once_flag made_[count];
-    std::optional<Resource> resources_[count];
-};
-
-} // namespace
 
 ColorResource::ColorResource(QString name, const foundation::Bundle& bundle)
     : name_(std::move(name)), bundle_(bundle),
@@ -38,8 +14,7 @@ ColorResource::ColorResource(QString name, const foundation::Bundle& bundle)
 
 const ColorResource& ColorResource::of(ColorAsset asset)
 {
-    static ResourceTable<ColorResource, allColorAssets.size()> table;
-    return table.get(std::size_t(asset), [asset] { return ColorResource(assetName(asset), moduleBundle()); });
+    return assetResource<ColorResource, allColorAssets, moduleBundle>(asset);
 }
 
 ImageResource::ImageResource(QString name, const foundation::Bundle& bundle) : name_(std::move(name)), bundle_(bundle)
@@ -51,8 +26,7 @@ ImageResource::ImageResource(QString name, const foundation::Bundle& bundle) : n
 
 const ImageResource& ImageResource::of(ImageAsset asset)
 {
-    static ResourceTable<ImageResource, allImageAssets.size()> table;
-    return table.get(std::size_t(asset), [asset] { return ImageResource(assetName(asset), moduleBundle()); });
+    return assetResource<ImageResource, allImageAssets, moduleBundle>(asset);
 }
 
 const QImage& ImageResource::image(qreal devicePixelRatio) const

@@ -2,12 +2,15 @@
 
 #include "Mossbell/AssetTable.h"
 
+#include "platform/assets/ResourceTable.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QColor>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+
+#include <type_traits>
 
 namespace mossbell {
 
@@ -58,14 +61,16 @@ private:
     QImage twoX_;
 };
 
-/// The resource of a module's asset (a row of its asset table), made from the module's bundle on
-/// first use, behind a one-time guard of its own, and kept for the process: what a module's
-/// named accessors hand out. Any thread.
-template <typename Resource, auto asset, const foundation::Bundle& (*bundle)()>
-const Resource& assetResource()
+/// The resource of a row of a module's asset table (rows: allColorAssets or allImageAssets),
+/// made from the row's name and the module's bundle the first time the row is read and kept for
+/// the process (assets::ResourceTable): what a module's colour and image accessors hand out.
+/// Resource is ColorResource or ImageResource. Any thread.
+template <typename Resource, const auto& rows, const foundation::Bundle& (*bundle)()>
+const Resource& assetResource(typename std::remove_cvref_t<decltype(rows)>::value_type asset)
 {
-    static const Resource resource(assetName(asset), bundle());
-    return resource;
+    return assets::ResourceTable<rows, [](decltype(asset) row) {
+        return Resource(assetName(row), bundle());
+    }>::of(asset);
 }
 
 } // namespace mossbell

@@ -24,21 +24,15 @@ const foundation::Bundle& resourceBundle()
     return bundle;
 }
 
-#define ZINDLE_APP_DEFINE(id, ...)                                                                                     \
-    const mossbell::ColorResource& ColorResource::id()                                                                 \
-    {                                                                                                                  \
-        return mossbell::assetResource<mossbell::ColorResource, ColorAsset::id, resourceBundle>();                     \
-    }
-ZINDLE_APP_COLOR_ASSETS(ZINDLE_APP_DEFINE)
-#undef ZINDLE_APP_DEFINE
+const mossbell::ColorResource& ColorResource::of(ColorAsset asset)
+{
+    return mossbell::assetResource<mossbell::ColorResource, allColorAssets, resourceBundle>(asset);
+}
 
-#define ZINDLE_APP_DEFINE(id, ...)                                                                                     \
-    const mossbell::ImageResource& ImageResource::id()                                                                 \
-    {                                                                                                                  \
-        return mossbell::assetResource<mossbell::ImageResource, ImageAsset::id, resourceBundle>();                     \
-    }
-ZINDLE_APP_IMAGE_ASSETS(ZINDLE_APP_DEFINE)
-#undef ZINDLE_APP_DEFINE
+const mossbell::ImageResource& ImageResource::of(ImageAsset asset)
+{
+    return mossbell::assetResource<mossbell::ImageResource, allImageAssets, resourceBundle>(asset);
+}
 
 const QUrl& welcomeHelpURL()
 {

@@ -4,6 +4,7 @@
 
 #include "Mossbell/AssetResources.h"
 
+#include "platform/assets/ResourceTable.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QFont>
@@ -27,18 +28,14 @@ const foundation::Bundle& resourceBundle();
 /// (ColorResource::background() ...), each made once, on first use, from resourceBundle().
 /// The control library's colours of the same names are other objects. Any thread.
 struct ColorResource {
-#define ZINDLE_APP_DECLARE(id, ...) static const mossbell::ColorResource& id();
-    ZINDLE_APP_COLOR_ASSETS(ZINDLE_APP_DECLARE)
-#undef ZINDLE_APP_DECLARE
+    ZINDLE_ASSET_ACCESSORS(mossbell::ColorResource, ColorAsset, ZINDLE_APP_COLOR_ASSETS)
 };
 
 /// The application's named images (ImageResource::tkuiButton() ...), made like the colours.
 /// The control library's "tkui-button" and "tkui-button-down" are its own, in its own bundle.
 /// Any thread.
 struct ImageResource {
-#define ZINDLE_APP_DECLARE(id, ...) static const mossbell::ImageResource& id();
-    ZINDLE_APP_IMAGE_ASSETS(ZINDLE_APP_DECLARE)
-#undef ZINDLE_APP_DECLARE
+    ZINDLE_ASSET_ACCESSORS(mossbell::ImageResource, ImageAsset, ZINDLE_APP_IMAGE_ASSETS)
 };
 
 /// The welcome help page of the maker's site, "https://vartlow.com/help/zindle/welcome/",

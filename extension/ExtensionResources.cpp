@@ -6,48 +6,14 @@
 
 namespace zindle {
 
-// Each resource has its own one-time guard (a function-local static): the first reader on any
-// thread makes it, concurrent readers wait for that one.
-#define ZINDLE_DEFINE(id, ...)                                                                                         \
-    const mossbell::ColorResource& Colors::id()                                                                        \
-    {                                                                                                                  \
-        static const mossbell::ColorResource resource(assetName(ColorAsset::id), resourceBundle());                    \
-        return resource;                                                                                               \
-    }
-ZINDLE_COLOR_ASSETS(ZINDLE_DEFINE)
-#undef ZINDLE_DEFINE
-
 const mossbell::ColorResource& Colors::of(ColorAsset asset)
 {
-    switch (asset) {
-#define ZINDLE_CASE(id, ...)                                                                                           \
-    case ColorAsset::id:                                                                                               \
-        return id();
-        ZINDLE_COLOR_ASSETS(ZINDLE_CASE)
-#undef ZINDLE_CASE
-    }
-    return background(); // not reached: the switch names every asset
+    return mossbell::assetResource<mossbell::ColorResource, allColorAssets, resourceBundle>(asset);
 }
-
-#define ZINDLE_DEFINE(id, ...)                                                                                         \
-    const mossbell::ImageResource& Images::id()                                                                        \
-    {                                                                                                                  \
-        static const mossbell::ImageResource resource(assetName(ImageAsset::id), resourceBundle());                    \
-        return resource;                                                                                               \
-    }
-ZINDLE_IMAGE_ASSETS(ZINDLE_DEFINE)
-#undef ZINDLE_DEFINE
 
 const mossbell::ImageResource& Images::of(ImageAsset asset)
 {
-    switch (asset) {
-#define ZINDLE_CASE(id, ...)                                                                                           \
-    case ImageAsset::id:                                                                                               \
-        return id();
-        ZINDLE_IMAGE_ASSETS(ZINDLE_CASE)
-#undef ZINDLE_CASE
-    }
-    return modernArea(); // not reached: the switch names every asset
+    return mossbell::assetResource<mossbell::ImageResource, allImageAssets, resourceBundle>(asset);
 }
 
 au::ResourceCheck checkResources()

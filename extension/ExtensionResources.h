@@ -3,6 +3,7 @@
 #include "extension/ExtensionAssets.h"
 
 #include "Mossbell/AssetResources.h"
+#include "platform/assets/ResourceTable.h"
 #include "platform/audiounit/ViewController.h"
 
 namespace zindle {
@@ -11,20 +12,13 @@ namespace zindle {
 /// Colors::labels()). Each resource is made on first use from the extension's resource bundle
 /// (found then, or the process stops) and lives for the process. Any thread.
 struct Colors {
-#define ZINDLE_DECLARE(id, ...) static const mossbell::ColorResource& id();
-    ZINDLE_COLOR_ASSETS(ZINDLE_DECLARE)
-#undef ZINDLE_DECLARE
-    /// The accessor of that row.
-    static const mossbell::ColorResource& of(ColorAsset asset);
+    ZINDLE_ASSET_ACCESSORS(mossbell::ColorResource, ColorAsset, ZINDLE_COLOR_ASSETS)
 };
 
 /// The extension's named images, one accessor per row of its image table (e.g.
 /// Images::modernArea()), made like the colours. Any thread.
 struct Images {
-#define ZINDLE_DECLARE(id, ...) static const mossbell::ImageResource& id();
-    ZINDLE_IMAGE_ASSETS(ZINDLE_DECLARE)
-#undef ZINDLE_DECLARE
-    static const mossbell::ImageResource& of(ImageAsset asset);
+    ZINDLE_ASSET_ACCESSORS(mossbell::ImageResource, ImageAsset, ZINDLE_IMAGE_ASSETS)
 };
 
 /// Reads every resource the plug-in's model and view read: the framework's (its bundle and

@@ -8,24 +8,17 @@
 
 #include "platform/assets/ArtworkWriter.h"
 
-
 int main(int argc, char** argv)
 {
     using namespace mossbell;
     return assets::runArtworkGenerator(argc, argv, [](assets::ArtworkWriter& writer) {
-        for (const auto asset : allImageAssets) {
-            const auto& info = imageAssetInfo(asset);
-            writer.writeImage(assetName(asset), QSizeF(info.width, info.height), artwork::imageDrawing(asset));
-        }
-        for (const auto strip : allDialStrips) {
-            const auto& info = dialStripInfo(strip);
-            // Frame 1 is the bottom of the range, the last frame its top.
-            for (int frame = 1; frame <= info.frameCount; ++frame) {
-                const double position = double(frame - 1) / double(info.frameCount - 1);
-                writer.writeImage(dialFrameName(strip, frame), QSizeF(info.width, info.height),
-                                  artwork::dialDrawing(strip, position));
-            }
-        }
+        writer.writeImages(allImageAssets, artwork::imageDrawing);
+        // Frames are named from 1; the first is the bottom of the range, the last its top.
+        writer.writeStrips(
+            allDialStrips, [](DialStrip strip, int frame) { return dialFrameName(strip, frame + 1); },
+            [](DialStrip strip, int frame) {
+                return artwork::dialDrawing(strip, double(frame) / double(dialStripInfo(strip).frameCount - 1));
+            });
         return writer.writeColors(artwork::colorTable());
     });
 }

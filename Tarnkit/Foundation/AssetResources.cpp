@@ -47,27 +47,11 @@ ColorRef ColorResource::makeColor() const
     return std::make_shared<const QColor>(value_);
 }
 
-// Each constant has its own one-time guard (a function-local static), so the first reader on
-// any thread makes it and concurrent readers wait for that one.
-#define TARNKIT_DEFINE(id, ...)                                                                                        \
-    const ColorResource& ColorResource::id()                                                                           \
-    {                                                                                                                  \
-        static const ColorResource resource(assetName(ColorAsset::id), resourceBundle());                              \
-        return resource;                                                                                               \
-    }
-TARNKIT_COLOR_ASSETS(TARNKIT_DEFINE)
-#undef TARNKIT_DEFINE
-
 const ColorResource& ColorResource::of(ColorAsset asset)
 {
-    switch (asset) {
-#define TARNKIT_CASE(id, ...)                                                                                          \
-    case ColorAsset::id:                                                                                               \
-        return id();
-        TARNKIT_COLOR_ASSETS(TARNKIT_CASE)
-#undef TARNKIT_CASE
-    }
-    return backgroundNormal(); // not reached: the switch names every asset
+    return assets::ResourceTable<allColorAssets, [](ColorAsset row) {
+        return ColorResource(assetName(row), resourceBundle());
+    }>::of(asset);
 }
 
 ImageResource::ImageResource(const ImageAssetInfo& info, const foundation::Bundle& bundle)
@@ -83,25 +67,11 @@ ImageRef ImageResource::makeImage() const
     return std::make_shared<const Image>(name_, oneX_, twoX_, capInsets_);
 }
 
-#define TARNKIT_DEFINE(id, ...)                                                                                        \
-    const ImageResource& ImageResource::id()                                                                           \
-    {                                                                                                                  \
-        static const ImageResource resource(imageAssetInfo(ImageAsset::id), resourceBundle());                         \
-        return resource;                                                                                               \
-    }
-TARNKIT_IMAGE_ASSETS(TARNKIT_DEFINE)
-#undef TARNKIT_DEFINE
-
 const ImageResource& ImageResource::of(ImageAsset asset)
 {
-    switch (asset) {
-#define TARNKIT_CASE(id, ...)                                                                                          \
-    case ImageAsset::id:                                                                                               \
-        return id();
-        TARNKIT_IMAGE_ASSETS(TARNKIT_CASE)
-#undef TARNKIT_CASE
-    }
-    return tkuiButton(); // not reached: the switch names every asset
+    return assets::ResourceTable<allImageAssets, [](ImageAsset row) {
+        return ImageResource(imageAssetInfo(row), resourceBundle());
+    }>::of(asset);
 }
 
 ImageTable makeImageTable(std::initializer_list<std::pair<StyledControlState, ImageAsset>> entries)

@@ -5,6 +5,7 @@
 #include "Tarnkit/Foundation/Style.h"
 #include "Tarnkit/Foundation/StyleValues.h"
 
+#include "platform/assets/ResourceTable.h"
 #include "platform/foundation/Bundle.h"
 
 #include <QColor>
@@ -58,10 +59,7 @@ inline QString assetName(ImageAsset asset) { return QString::fromLatin1(imageAss
 /// Immutable once made; any thread.
 class ColorResource {
 public:
-#define TARNKIT_DECLARE(id, ...) static const ColorResource& id();
-    TARNKIT_COLOR_ASSETS(TARNKIT_DECLARE)
-#undef TARNKIT_DECLARE
-    static const ColorResource& of(ColorAsset asset);
+    ZINDLE_ASSET_ACCESSORS(ColorResource, ColorAsset, TARNKIT_COLOR_ASSETS)
 
     const QString& name() const { return name_; }
     const foundation::Bundle& bundle() const { return bundle_; }
@@ -83,10 +81,7 @@ private:
 /// the slicing of its table row. Immutable once made; any thread.
 class ImageResource {
 public:
-#define TARNKIT_DECLARE(id, ...) static const ImageResource& id();
-    TARNKIT_IMAGE_ASSETS(TARNKIT_DECLARE)
-#undef TARNKIT_DECLARE
-    static const ImageResource& of(ImageAsset asset);
+    ZINDLE_ASSET_ACCESSORS(ImageResource, ImageAsset, TARNKIT_IMAGE_ASSETS)
 
     const QString& name() const { return name_; }
     const foundation::Bundle& bundle() const { return bundle_; }

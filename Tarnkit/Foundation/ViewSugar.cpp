@@ -22,7 +22,7 @@ namespace tarnkit {
 
 namespace {
 
-constexpr const char* source = "Tarnkit/ViewSugar";
+constexpr const char* source = "Tarnkit/NSView+Sugar";
 
 void requireMainThread(int line)
 {

@@ -17,7 +17,8 @@ namespace {
 
 void requireMainThread(int line)
 {
-    foundation::mainQueue::requireMainThread("a window controller is used off the main thread", "Tarnkit/WindowController", line);
+    foundation::mainQueue::requireMainThread("a window controller is used off the main thread",
+                                             "Tarnkit/NSWindowController+SwiftUI", line);
 }
 
 } // namespace

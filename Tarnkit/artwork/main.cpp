@@ -6,6 +6,7 @@
 #include "Tarnkit/artwork/Palette.h"
 
 #include "platform/assets/ArtworkWriter.h"
+#include "platform/assets/AssetTable.h"
 
 #include <QSet>
 
@@ -14,22 +15,8 @@
 
 namespace {
 
-struct ImageRow {
-    const char* name;
-    QSizeF size;
-};
-
-constexpr const char* colorNames[] = {
-#define TARNKIT_ENTRY(id, name) name,
-    TARNKIT_COLOR_ASSETS(TARNKIT_ENTRY)
-#undef TARNKIT_ENTRY
-};
-
-const ImageRow imageRows[] = {
-#define TARNKIT_ENTRY(id, name, width, height, ...) {name, QSizeF(width, height)},
-    TARNKIT_IMAGE_ASSETS(TARNKIT_ENTRY)
-#undef TARNKIT_ENTRY
-};
+constexpr const char* colorNames[] = {TARNKIT_COLOR_ASSETS(ZINDLE_ASSET_COLOR_NAME)};
+constexpr assets::ImageAssetInfo imageRows[] = {TARNKIT_IMAGE_ASSETS(ZINDLE_ASSET_IMAGE_INFO)};
 
 } // namespace
 
@@ -67,8 +54,9 @@ int main(int argc, char** argv)
         if (!complete)
             return false;
 
-        for (const auto& row : imageRows)
-            writer.writeImage(QString::fromLatin1(row.name), row.size, drawings.value(QString::fromLatin1(row.name)));
+        writer.writeImages(imageRows, [&](const assets::ImageAssetInfo& row) {
+            return drawings.value(QString::fromLatin1(row.name));
+        });
         return writer.writeColors(palette());
     });
 }

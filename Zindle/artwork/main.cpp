@@ -10,10 +10,7 @@ int main(int argc, char** argv)
 {
     using namespace zindleapp;
     return assets::runArtworkGenerator(argc, argv, [](assets::ArtworkWriter& writer) {
-        for (const auto asset : allImageAssets) {
-            const auto& info = imageAssetInfo(asset);
-            writer.writeImage(assetName(asset), QSizeF(info.width, info.height), artwork::imageDrawing(asset));
-        }
+        writer.writeImages(allImageAssets, artwork::imageDrawing);
         return writer.writeColors(assets::colorTable(allColorAssets, artwork::assetColor));
     });
 }

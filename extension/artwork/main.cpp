@@ -8,21 +8,12 @@
 
 #include "platform/assets/ArtworkWriter.h"
 
-
 int main(int argc, char** argv)
 {
     using namespace zindle;
     return assets::runArtworkGenerator(argc, argv, [](assets::ArtworkWriter& writer) {
-        for (const auto asset : allImageAssets) {
-            const auto& info = imageAssetInfo(asset);
-            writer.writeImage(assetName(asset), QSizeF(info.width, info.height), artwork::imageDrawing(asset));
-        }
-        for (const auto strip : allDialStrips) {
-            const auto& info = dialStripInfo(strip);
-            for (int frame = 0; frame < info.frameCount; ++frame)
-                writer.writeImage(dialFrameName(strip, frame), QSizeF(info.width, info.height),
-                                  artwork::dialFrameDrawing(strip, frame));
-        }
+        writer.writeImages(allImageAssets, artwork::imageDrawing);
+        writer.writeStrips(allDialStrips, dialFrameName, artwork::dialFrameDrawing);
         return writer.writeColors(artwork::colorTable());
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/assets/AssetTable.h"
+
 #include <QColor>
 #include <QMap>
 #include <QPainter>
@@ -12,7 +14,8 @@
 namespace assets {
 
 /// Writes a module's artwork into its bundle's asset folder, for the generators the build
-/// runs: every image at 1x and 2x from one drawing in points, and the colour table.
+/// runs: every image at 1x and 2x from one drawing in points (one image, or every row and
+/// strip frame of an asset table), and the colour table.
 class ArtworkWriter {
 public:
     /// Draws in points: the painter is already scaled, the size is the image's size in points.
@@ -24,6 +27,37 @@ public:
     /// says why on standard error) when a file cannot be written.
     bool writeImage(const QString& name, const QSizeF& points, const Drawing& draw);
     bool writeColors(const QMap<QString, QColor>& colors);
+
+    /// Every image of an asset table: one a row (allImageAssets, or plain ImageAssetInfo rows),
+    /// named and sized as imageAssetInfo(row) says and drawn by drawingOf(row). Writes every row
+    /// even when one fails; returns false when any did.
+    template <typename Rows, typename DrawingOf>
+    bool writeImages(const Rows& rows, DrawingOf drawingOf)
+    {
+        bool written = true;
+        for (const auto& row : rows) {
+            const ImageAssetInfo& info = imageAssetInfo(row);
+            written &= writeImage(QString::fromLatin1(info.name), QSizeF(info.width, info.height), drawingOf(row));
+        }
+        return written;
+    }
+
+    /// Every frame of every strip of an asset table (allDialStrips): frames 0 to the strip's
+    /// frame count - 1, each of the strip's size (dialStripInfo), named frameName(strip, frame)
+    /// and drawn by frameDrawing(strip, frame). Writes every frame even when one fails; returns
+    /// false when any did.
+    template <typename Strips, typename FrameName, typename FrameDrawing>
+    bool writeStrips(const Strips& strips, FrameName frameName, FrameDrawing frameDrawing)
+    {
+        bool written = true;
+        for (const auto strip : strips) {
+            const DialStripInfo& info = dialStripInfo(strip);
+            for (int frame = 0; frame < info.frameCount; ++frame)
+                written &= writeImage(frameName(strip, frame), QSizeF(info.width, info.height),
+                                      frameDrawing(strip, frame));
+        }
+        return written;
+    }
 
     /// True when every write so far succeeded.
     bool ok() const { return ok_; }

@@ -7,7 +7,8 @@
 // The asset tables of a module's resource bundle, kept as data in three X-macro tables:
 //
 //   Colour rows: X(identifier, "asset name")
-//   Image rows:  X(identifier, "asset name", width, height)
+//   Image rows:  X(identifier, "asset name", width, height), maybe followed by columns of the
+//                module's own, which ZINDLE_ASSET_IMAGE_INFO passes over
 //   Strip rows:  X(identifier, "frame name prefix", frame count, width, height)
 //     sizes in points (every frame of a strip has the same size)
 //
@@ -34,6 +35,13 @@ struct DialStripInfo {
     double height;
 };
 
+/// A table written out as plain rows (an array of ImageAssetInfo) is read as the tables above
+/// are: each row is its own description.
+constexpr const ImageAssetInfo& imageAssetInfo(const ImageAssetInfo& row)
+{
+    return row;
+}
+
 } // namespace assets
 
 #define ZINDLE_ASSET_ENUMERATOR(id, ...) id,
@@ -41,7 +49,7 @@ struct DialStripInfo {
 #define ZINDLE_ASSET_IMAGE_ROW(id, ...) ImageAsset::id,
 #define ZINDLE_ASSET_STRIP_ROW(id, ...) DialStrip::id,
 #define ZINDLE_ASSET_COLOR_NAME(id, name) name,
-#define ZINDLE_ASSET_IMAGE_INFO(id, name, width, height) {name, width, height},
+#define ZINDLE_ASSET_IMAGE_INFO(id, name, width, height, ...) {name, width, height},
 #define ZINDLE_ASSET_STRIP_INFO(id, prefix, frames, width, height) {prefix, frames, width, height},
 
 // ZINDLE_IMAGE_TABLES(COLORS, IMAGES) declares the colour and image part alone, for a module

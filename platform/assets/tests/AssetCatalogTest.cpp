@@ -1,5 +1,6 @@
 #include "platform/assets/ArtworkWriter.h"
 #include "platform/assets/AssetCatalog.h"
+#include "platform/assets/AssetTable.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+// A module's tables as the generators get them; the image rows carry a column of the module's own.
+namespace kit {
+#define KIT_COLORS(X) X(ink, "ink")
+#define KIT_IMAGES(X) X(knob, "knob", 20, 10, "own column") X(cap, "cap", 3, 5, "own column")
+#define KIT_STRIPS(X) X(meter, "meter-", 3, 4, 2)
+ZINDLE_ASSET_TABLES(KIT_COLORS, KIT_IMAGES, KIT_STRIPS)
+} // namespace kit
 
 namespace {
 
@@ -52,6 +61,45 @@ TEST_F(AssetCatalogTest, ImageNamesMayHoldFolders)
     const assets::AssetCatalog catalog(bundle());
     EXPECT_EQ(catalog.image("knobs/dial-01").size(), QSize(4, 4));
     EXPECT_EQ(catalog.image("knobs/dial-01", 2.0).size(), QSize(8, 8));
+}
+
+TEST_F(AssetCatalogTest, TableArtworkIsEveryRowAndEveryStripFrameAtItsSize)
+{
+    const auto grey = [](int level) {
+        return [level](QPainter& p, const QSizeF& size) {
+            p.fillRect(QRectF(QPointF(0, 0), size), QColor(level, level, level));
+        };
+    };
+    const auto frameName = [](kit::DialStrip strip, int frame) {
+        return kit::dialStripInfo(strip).prefix + QString::number(frame);
+    };
+    assets::ArtworkWriter writer(bundle());
+    EXPECT_TRUE(writer.writeImages(kit::allImageAssets, [&](kit::ImageAsset asset) { return grey(int(asset)); }));
+    EXPECT_TRUE(
+        writer.writeStrips(kit::allDialStrips, frameName, [&](kit::DialStrip, int frame) { return grey(100 * frame); }));
+
+    const assets::AssetCatalog catalog(bundle());
+    EXPECT_EQ(catalog.imageNames(), (QStringList{"cap", "knob", "meter-0", "meter-1", "meter-2"}));
+    EXPECT_EQ(catalog.imageAtScale("knob", 2).size(), QSize(40, 20));
+    EXPECT_EQ(catalog.imageAtScale("cap", 1).size(), QSize(3, 5));
+    for (int frame = 0; frame < 3; ++frame) {
+        const QImage image = catalog.imageAtScale(QStringLiteral("meter-%1").arg(frame), 2);
+        EXPECT_EQ(image.size(), QSize(8, 4));
+        EXPECT_EQ(qGray(image.pixel(0, 0)), 100 * frame) << "frame " << frame << " drawn as itself";
+    }
+}
+
+TEST_F(AssetCatalogTest, ARowThatCannotBeWrittenFailsTheTableButNotTheRowsAfterIt)
+{
+    std::filesystem::create_directories(bundle() / "Assets");
+    std::ofstream(bundle() / "Assets" / "blocked") << "a file where a folder must go";
+    const assets::ImageAssetInfo rows[] = {{"blocked/knob", 4, 4}, {"after", 4, 4}};
+    assets::ArtworkWriter writer(bundle());
+    EXPECT_FALSE(writer.writeImages(rows, [](const assets::ImageAssetInfo&) {
+        return [](QPainter& p, const QSizeF& size) { p.fillRect(QRectF(QPointF(0, 0), size), Qt::red); };
+    }));
+    EXPECT_FALSE(writer.ok());
+    EXPECT_EQ(assets::AssetCatalog(bundle()).imageNames(), QStringList{"after"});
 }
 
 TEST_F(AssetCatalogTest, FallsBackToTheOtherScaleAndReadsBothColourForms)

@@ -1,45 +1,19 @@
-// Draws the shader module's artwork into its resource bundle: the about logo and the noise
-// the about animation is made of. The build runs it; argument: the bundle's path.
+#include "OstrelShaders/artwork/AboutArtwork.h"
 
-#include "platform/assets/ArtworkWriter.h"
-
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainterPath>
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <random>
 #include <vector>
 
+namespace ostrelshaders::artwork {
+
 namespace {
 
-constexpr QSizeF logoSize(256, 256);
-constexpr QSizeF noiseSize(256, 256);
-
-// The logo: a ring around a voice's spectrum, white on transparent (the shader tints it),
-// with a clear margin so its blurred halo fades out inside the image.
+// The heights of the logo's spectrum bars, left to right, in points.
 constexpr std::array<double, 9> barHeights{26, 46, 72, 96, 114, 90, 66, 42, 22};
-
-void drawLogo(QPainter& painter, const QSizeF& size)
-{
-    const QPointF centre(size.width() / 2, size.height() / 2);
-    painter.setPen(QPen(Qt::white, 8));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, 80, 80);
-
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    const double barWidth = 8;
-    const double pitch = 13.5;
-    const double left = centre.x() - pitch * (double(barHeights.size()) - 1) / 2;
-    for (std::size_t i = 0; i < barHeights.size(); ++i) {
-        const double x = left + pitch * double(i);
-        const double h = barHeights[i];
-        painter.drawRoundedRect(QRectF(x - barWidth / 2, centre.y() - h / 2, barWidth, h), barWidth / 2, barWidth / 2);
-    }
-}
 
 /// Value noise that tiles with the period of its lattice.
 class TilingNoise {
@@ -89,6 +63,29 @@ double fractal(const std::vector<TilingNoise>& octaves, double x, double y)
     return sum / total;
 }
 
+} // namespace
+
+// The logo: a ring around a voice's spectrum, white on transparent (the shader tints it),
+// with a clear margin so its blurred halo fades out inside the image.
+void drawLogo(QPainter& painter, const QSizeF& size)
+{
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    painter.setPen(QPen(Qt::white, 8));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, 80, 80);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    const double barWidth = 8;
+    const double pitch = 13.5;
+    const double left = centre.x() - pitch * (double(barHeights.size()) - 1) / 2;
+    for (std::size_t i = 0; i < barHeights.size(); ++i) {
+        const double x = left + pitch * double(i);
+        const double h = barHeights[i];
+        painter.drawRoundedRect(QRectF(x - barWidth / 2, centre.y() - h / 2, barWidth, h), barWidth / 2, barWidth / 2);
+    }
+}
+
 // Red and green: two smooth fractal noises; blue: fine grain; all tile.
 void drawNoise(QPainter& painter, const QSizeF& size)
 {
@@ -118,18 +115,4 @@ void drawNoise(QPainter& painter, const QSizeF& size)
     painter.restore();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <OstrelShaders_OstrelShaders.bundle>\n", argv[0]);
-        return 2;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    assets::ArtworkWriter writer(argv[1]);
-    writer.writeImage(QStringLiteral("aboutLogo"), logoSize, drawLogo);
-    writer.writeImage(QStringLiteral("aboutNoise"), noiseSize, drawNoise);
-    return writer.ok() ? 0 : 1;
-}
+} // namespace ostrelshaders::artwork
