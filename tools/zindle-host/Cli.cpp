@@ -18,12 +18,72 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace zindlehost {
 
 namespace {
 
 constexpr const char* programName = "zindle-host";
+
+// Each command's help: its synopsis (after the program's name) and the lines below it. The
+// whole help lists them all; `<command> --help` shows one.
+struct CommandHelp {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view text;
+};
+
+constexpr std::array commandHelp{
+    CommandHelp{"render", "render <voice> <carrier> -o <out.wav> [options]",
+                R"(        Renders the voice (input bus 0) against the carrier (the side chain, input bus 1)
+        and writes the effect's output as a 32-bit float WAV at the voice's sample rate.
+        The carrier is resampled to the voice's rate and looped or cut to its length.
+        Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
+        The output appears only when the render succeeds, and may not be one of the inputs;
+        an interrupted render (Ctrl-C, SIGTERM) leaves no file behind and an old output as
+        it was.
+    --set <id>=<value>
+        Sets a parameter before rendering, the way a host does. The value is a number or
+        one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.
+        Settings apply in the order given (a mode loads a preset that later ones may change).
+    --automate <id>=<seconds>:<value>[,<seconds>:<value>...]
+        From each time on the parameter holds its value, from that exact sample:
+        --automate formantShift=0:0,2.5:-1200 (times increase; later ones win).
+    --block-size <frames>
+        Frames per render call, 1 to 8192 (default 512).
+)"},
+    CommandHelp{"validate", "validate [--timeout <seconds>]",
+                R"(        Validates the installed effect and prints the report. The effect runs in a
+        process of its own: one that crashes fails the validation, one that takes longer
+        than the timeout (default 30 s) is stopped and fails it as timed out.
+)"},
+    CommandHelp{"list", "list", R"(        Lists the installed effects: codes, name, version and bundle.
+)"},
+    CommandHelp{"params", "params",
+                R"(        Lists the effect's parameters: identifier, name, unit, range, default and value
+        strings.
+)"},
+    CommandHelp{"carrier", "carrier -o <out.wav> [--seconds <s>] [--rate <Hz>]",
+                R"(        Writes the example carrier, a sawtooth chord that loops seamlessly (default 4 s
+        at 44100 Hz, 16-bit mono).
+)"},
+    CommandHelp{"show", "show [--voice <file>] [--carrier <file>] [--set <id>=<value>...]",
+                R"(        Opens the effect's view in a window while the voice and the carrier play through
+        it in an endless loop, to turn its controls and watch its meters. The sound goes to
+        a running JACK server (connected to its playback ports); without one the effect
+        renders silently in real time. The first line printed says which. Files default to
+        the examples in share/zindle/examples; --set as for render.
+)"},
+    CommandHelp{"help", "help [<command>]", R"(        Shows this text, or one command's help alone (as <command> --help does).
+)"},
+};
+
+/// Thrown where a command's arguments ask for its help ("--help" or "-h" in place of an
+/// option): the command prints its help instead of running.
+struct HelpAsked {
+    std::string command;
+};
 
 // Names of au::ParameterUnit, by code.
 constexpr std::array<const char*, 27> unitNames{
@@ -65,10 +125,13 @@ public:
         return std::nullopt;
     }
 
-    /// Consumes a positional argument; an unknown option is an error.
+    /// Consumes a positional argument; an unknown option is an error, and "--help" or "-h"
+    /// throws HelpAsked.
     std::string positional()
     {
         const std::string& argument = current();
+        if (argument == "--help" || argument == "-h")
+            throw HelpAsked{command_};
         if (argument.size() > 1 && argument.front() == '-')
             usageError(command_ + ": unknown option '" + argument + "' (see '" + programName + " help')");
         ++index_;
@@ -131,8 +194,9 @@ int renderCommand(const std::vector<std::string>& arguments, const Console& cons
 
 void expectNoArguments(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() > 1)
-        usageError(arguments[0] + " takes no arguments, got '" + arguments[1] + "'");
+    ArgumentReader reader(arguments, arguments.front());
+    if (!reader.atEnd())
+        usageError(arguments.front() + " takes no arguments, got '" + reader.positional() + "'");
 }
 
 int validateCommand(const std::vector<std::string>& arguments, const Console& console)
@@ -284,48 +348,16 @@ int showCommand(const std::vector<std::string>& arguments, const Console& consol
 
 std::string helpText()
 {
-    return R"(Usage: zindle-host <command> [options]
+    std::string text = R"(Usage: zindle-host <command> [options]
 
 Opens the installed Zindle effect (aufx voco Vart) the way a music program does and drives
 it offline, or live in a window.
 
-Commands:
-  render <voice> <carrier> -o <out.wav> [options]
-        Renders the voice (input bus 0) against the carrier (the side chain, input bus 1)
-        and writes the effect's output as a 32-bit float WAV at the voice's sample rate.
-        The carrier is resampled to the voice's rate and looped or cut to its length.
-        Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
-        The output appears only when the render succeeds, and may not be one of the inputs;
-        an interrupted render (Ctrl-C, SIGTERM) leaves no file behind and an old output as
-        it was.
-    --set <id>=<value>
-        Sets a parameter before rendering, the way a host does. The value is a number or
-        one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.
-        Settings apply in the order given (a mode loads a preset that later ones may change).
-    --automate <id>=<seconds>:<value>[,<seconds>:<value>...]
-        From each time on the parameter holds its value, from that exact sample:
-        --automate formantShift=0:0,2.5:-1200 (times increase; later ones win).
-    --block-size <frames>
-        Frames per render call, 1 to 8192 (default 512).
-  validate [--timeout <seconds>]
-                Validates the installed effect and prints the report. The effect runs in a
-                process of its own: one that crashes fails the validation, one that takes
-                longer than the timeout (default 30 s) is stopped and fails it as timed out.
-  list          Lists the installed effects: codes, name, version and bundle.
-  params        Lists the effect's parameters: identifier, name, unit, range, default and
-                value strings.
-  carrier -o <out.wav> [--seconds <s>] [--rate <Hz>]
-                Writes the example carrier, a sawtooth chord that loops seamlessly
-                (default 4 s at 44100 Hz, 16-bit mono).
-  show [--voice <file>] [--carrier <file>] [--set <id>=<value>...]
-                Opens the effect's view in a window while the voice and the carrier play
-                through it in an endless loop, to turn its controls and watch its meters.
-                The sound goes to a running JACK server (connected to its playback ports);
-                without one the effect renders silently in real time. The first line printed
-                says which. Files default to the examples in share/zindle/examples; --set as
-                for render.
-  help          Shows this text.
-
+Commands ('zindle-host <command> --help' shows one alone):
+)";
+    for (const CommandHelp& command : commandHelp)
+        text.append("  ").append(command.synopsis).append("\n").append(command.text);
+    text += R"(
 Effects are found in the directories of ZINDLE_COMPONENT_PATH (colon-separated), then in
 lib/zindle/Components of the tree this program is in, then in ~/.local/lib/zindle/Components.
 
@@ -344,6 +376,20 @@ Exit status:
   5  the effect is not installed, does not load, or fails to render
   An interrupted command ends by its signal (the shell shows 130 for Ctrl-C, 143 for SIGTERM).
 )";
+    return text;
+}
+
+std::string commandHelpText(std::string_view command)
+{
+    for (const CommandHelp& help : commandHelp) {
+        if (help.name == command)
+            return "Usage: " + std::string(programName) + " " + std::string(help.synopsis) + "\n"
+                   + std::string(help.text);
+    }
+    std::string names;
+    for (const CommandHelp& help : commandHelp)
+        names.append(names.empty() ? "" : ", ").append(help.name);
+    usageError("help: no command '" + std::string(command) + "' (the commands are " + names + ")");
 }
 
 int report(const Console& console, const HostError& error)
@@ -357,6 +403,9 @@ std::optional<int> checkShowArguments(const std::vector<std::string>& arguments,
     try {
         parseShowOptions(arguments);
         return std::nullopt;
+    } catch (const HelpAsked& asked) {
+        console.out << commandHelpText(asked.command);
+        return static_cast<int>(ExitCode::success);
     } catch (const HostError& error) {
         return report(console, error);
     }
@@ -367,7 +416,10 @@ int run(const std::vector<std::string>& arguments, const Console& console, const
     try {
         const std::string command = arguments.empty() ? std::string() : arguments.front();
         if (command == "help" || command == "--help" || command == "-h") {
-            console.out << helpText();
+            if (arguments.size() > 2)
+                usageError("help takes one command, got '" + arguments[2] + "'");
+            const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
+            console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
             return static_cast<int>(ExitCode::success);
         }
         if (command == "render")
@@ -384,6 +436,9 @@ int run(const std::vector<std::string>& arguments, const Console& console, const
             return showCommand(arguments, console, showWindow);
         usageError(command.empty() ? "no command given (see '" + std::string(programName) + " help')"
                                    : "unknown command '" + command + "' (see '" + programName + " help')");
+    } catch (const HelpAsked& asked) {
+        console.out << commandHelpText(asked.command);
+        return static_cast<int>(ExitCode::success);
     } catch (const HostError& error) {
         return report(console, error);
     } catch (const std::exception& error) {

@@ -45,6 +45,30 @@ TEST_F(HostProgram, HelpDocumentsTheCommandsAndExitCodes)
         EXPECT_THAT(result.out, HasSubstr(text));
 }
 
+// Each command's help alone, however it is asked for: the command's own section of the whole
+// help. show's needs no display.
+TEST_F(HostProgram, EachCommandHasItsOwnHelp)
+{
+    const std::vector<std::string> noDisplay{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+    const std::string whole = runProgram({"help"}, directory).out;
+    for (const std::string command : {"render", "validate", "list", "params", "carrier", "show", "help"}) {
+        const std::vector<std::vector<std::string>> requests{{command, "--help"}, {command, "-h"}, {"help", command}};
+        for (const auto& request : requests) {
+            const auto result = runProgram(request, directory, noDisplay);
+            EXPECT_EQ(result.exitCode, 0) << request[0] << " " << request[1] << "\n" << result.err;
+            EXPECT_EQ(result.err, "") << request[0] << " " << request[1];
+            EXPECT_THAT(result.out, StartsWith("Usage: zindle-host " + command)) << request[0] << " " << request[1];
+            const std::string section = "  " + result.out.substr(std::min(result.out.size(), std::size_t(19)));
+            EXPECT_THAT(whole, HasSubstr("\n" + section)) << "the whole help holds the same section";
+            EXPECT_LT(section.size() * 2, whole.size()) << "the section alone";
+        }
+    }
+    const auto unknown = runProgram({"help", "frobnicate"}, directory);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "zindle-host: help: no command 'frobnicate' (the commands are render, validate, list, "
+                           "params, carrier, show, help)\n");
+}
+
 TEST_F(HostProgram, RendersTheExampleAsTheUnitDoesInProcess)
 {
     // Voiced with the noise down: the render is a pure function of its inputs (see
