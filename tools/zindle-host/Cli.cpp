@@ -9,6 +9,7 @@
 #include "tools/zindle-host/ShowSession.h"
 
 #include "platform/audiounit/ValidationProcess.h"
+#include "platform/foundation/Bundle.h"
 
 #include <algorithm>
 #include <array>
@@ -357,7 +358,9 @@ Commands ('zindle-host <command> --help' shows one alone):
 )";
     for (const CommandHelp& command : commandHelp)
         text.append("  ").append(command.synopsis).append("\n").append(command.text);
-    text += R"(
+    text += R"(  --version
+        Prints the program's name and version.
+
 Effects are found in the directories of ZINDLE_COMPONENT_PATH (colon-separated), then in
 lib/zindle/Components of the tree this program is in, then in ~/.local/lib/zindle/Components.
 
@@ -377,6 +380,13 @@ Exit status:
   An interrupted command ends by its signal (the shell shows 130 for Ctrl-C, 143 for SIGTERM).
 )";
     return text;
+}
+
+std::string versionText()
+{
+    // The product's version, as its bundle gives it to the effect and the application.
+    const std::string version = foundation::Bundle::main().shortVersionString().toStdString();
+    return std::string(programName) + " " + (version.empty() ? "(version unknown)" : version);
 }
 
 std::string commandHelpText(std::string_view command)
@@ -420,6 +430,11 @@ int run(const std::vector<std::string>& arguments, const Console& console, const
                 usageError("help takes one command, got '" + arguments[2] + "'");
             const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
             console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
+            return static_cast<int>(ExitCode::success);
+        }
+        if (command == "--version") {
+            expectNoArguments(arguments);
+            console.out << versionText() << "\n";
             return static_cast<int>(ExitCode::success);
         }
         if (command == "render")

@@ -39,4 +39,7 @@ std::string helpText();
 /// the command's section of helpText(). Throws HostError (usage) for a command there is not.
 std::string commandHelpText(std::string_view command);
 
+/// "zindle-host <version>": the product's version, from the main bundle's information file.
+std::string versionText();
+
 } // namespace zindlehost

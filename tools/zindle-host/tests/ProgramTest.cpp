@@ -45,6 +45,14 @@ TEST_F(HostProgram, HelpDocumentsTheCommandsAndExitCodes)
         EXPECT_THAT(result.out, HasSubstr(text));
 }
 
+TEST_F(HostProgram, VersionIsTheProducts)
+{
+    const auto result = runProgram({"--version"}, directory);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "zindle-host " ZINDLE_PROJECT_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
 // Each command's help alone, however it is asked for: the command's own section of the whole
 // help. show's needs no display.
 TEST_F(HostProgram, EachCommandHasItsOwnHelp)
