@@ -1,5 +1,7 @@
 #include "tools/zindle-host/RemoveOnSignal.h"
 
+#include "tools/zindle-host/EndBySignal.h"
+
 #include <array>
 #include <atomic>
 #include <climits>
@@ -39,13 +41,8 @@ extern "C" void removeFilesAndEnd(int signalNumber)
         if (slot.armed.load(std::memory_order_acquire))
             unlink(slot.path);
     }
-    // End as the signal would have: the default action, taken once this handler returns (the
-    // signal is blocked until then).
-    struct sigaction defaultAction = {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-    sigaction(signalNumber, &defaultAction, nullptr);
-    raise(signalNumber);
+    // End as the signal would have, once this handler returns.
+    endBySignal(signalNumber);
 }
 
 void installHandlers()

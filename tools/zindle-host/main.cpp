@@ -1,4 +1,5 @@
 #include "tools/zindle-host/Cli.h"
+#include "tools/zindle-host/EndBySignal.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/PluginWindow.h"
 #include "tools/zindle-host/WindowApplication.h"
@@ -36,5 +37,12 @@ int main(int argc, char** argv)
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return zindlehost::run(arguments, console, zindlehost::showPluginWindow);
+    const int status = zindlehost::run(arguments, console, zindlehost::showPluginWindow);
+    // show has stopped its playback by now: it ends by the signal that stopped it, as the
+    // commands that a signal ends outright do.
+    if (const int signalNumber = zindlehost::signalThatEndedTheShow()) {
+        std::cout.flush();
+        zindlehost::endBySignal(signalNumber);
+    }
+    return status;
 }

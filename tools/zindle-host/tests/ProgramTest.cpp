@@ -1,4 +1,5 @@
 #include "PluginTestSupport.h"
+#include "RunningProgram.h"
 
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/EffectInstance.h"
@@ -372,19 +373,8 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
         SCOPED_TRACE(strsignal(signalNumber));
         std::ofstream(output, std::ios::binary) << oldOutput;
 
-        const std::vector<std::string> arguments{ZINDLE_HOST_PROGRAM, "render", input.string(), input.string(), "-o",
-                                                 output.string(), "--block-size", "1"};
-        std::vector<char*> argv;
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        test::RunningProgram render(
+            {"render", input.string(), input.string(), "-o", output.string(), "--block-size", "1"}, directory);
 
         // Wait for the temporary file: from then on the render is writing.
         const auto temporaryExists = [&] {
@@ -393,20 +383,34 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
                     return true;
             return false;
         };
-        int status = 0;
         const QDeadlineTimer deadline(std::chrono::seconds(60)); // only keeps a broken run from hanging
         while (!temporaryExists() && !deadline.hasExpired()) {
-            ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the render ended unsignalled, status " << status;
+            ASSERT_FALSE(render.ended()) << "the render ended unsignalled, " << test::statusText(render.wait());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(temporaryExists());
-        kill(child, signalNumber);
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        render.signal(signalNumber);
+        const int status = render.wait();
 
         EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"});
         EXPECT_EQ(contents(output), oldOutput);
+    }
+}
+
+// Ctrl-C or SIGTERM stops show as closing its window does, and then the program ends by that
+// signal (the shell shows 130 or 143), as every command does.
+TEST_F(HostProgram, ShowEndsByTheSignalThatStopsIt)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        test::RunningProgram show({"show"}, directory, {.environment = {"QT_QPA_PLATFORM=offscreen"}});
+        ASSERT_TRUE(show.waitForOutput("close the window (or press Ctrl-C) to stop\n")) << show.errors();
+        show.signal(signalNumber);
+        const int status = show.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << test::statusText(status);
+        EXPECT_EQ(show.errors(), "");
     }
 }
 
