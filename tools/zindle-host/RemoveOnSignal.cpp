@@ -1,6 +1,7 @@
 #include "tools/zindle-host/RemoveOnSignal.h"
 
 #include "tools/zindle-host/EndBySignal.h"
+#include "tools/zindle-host/ProgressBar.h"
 
 #include <array>
 #include <atomic>
@@ -41,6 +42,9 @@ extern "C" void removeFilesAndEnd(int signalNumber)
         if (slot.armed.load(std::memory_order_acquire))
             unlink(slot.path);
     }
+    ProgressBar::endLineOnSignal();
+    constexpr char notice[] = "zindle-host: interrupted\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, notice, sizeof notice - 1);
     // End as the signal would have, once this handler returns.
     endBySignal(signalNumber);
 }

@@ -6,9 +6,10 @@
 
 namespace zindlehost {
 
-/// While it lives, an interrupt (SIGINT, Ctrl-C) or SIGTERM first removes the file at path and
-/// then ends the process as that signal does (the shell reports 130 or 143), so an interrupted
-/// command leaves no half-written file behind. A signal the process ignores (SIGINT of a
+/// While it lives, an interrupt (SIGINT, Ctrl-C) or SIGTERM first removes the file at path,
+/// ends a progress bar's line (ProgressBar), says "zindle-host: interrupted" on standard error
+/// and then ends the process as that signal does (the shell reports 130 or 143), so an
+/// interrupted command leaves no half-written file behind and the prompt a line of its own. A signal the process ignores (SIGINT of a
 /// background job) stays ignored; the dispositions in place before the first guard come back
 /// when the last one goes. At most maximumGuards files are guarded at once; a guard beyond
 /// that removes nothing.

@@ -394,9 +394,29 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
 
         EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
+        EXPECT_EQ(render.errors(), "zindle-host: interrupted\n");
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"});
         EXPECT_EQ(contents(output), oldOutput);
     }
+}
+
+// Ctrl-C during a render at a terminal: the progress line is ended and the program says it was
+// interrupted, so that the shell's prompt starts a line of its own.
+TEST_F(HostProgram, AnInterruptedRenderEndsItsProgressLineAndSaysSo)
+{
+    const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
+    test::RunningProgram render({"render", input.string(), input.string(), "-o", (directory / "out.wav").string(),
+                                 "--block-size", "1"},
+                                directory, {.environment = {}, .terminal = true});
+    ASSERT_TRUE(render.waitForOutput("%")) << render.output();
+    render.signal(SIGINT);
+    const int status = render.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << test::statusText(status);
+    // The terminal turns each line feed into a carriage return and a line feed.
+    const std::string text = render.output();
+    EXPECT_THAT(text, ::testing::ContainsRegex("rendering \\[[#.]+\\] [0-9]+%"));
+    EXPECT_THAT(text, ::testing::EndsWith("%\r\nzindle-host: interrupted\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "out.wav"));
 }
 
 // Ctrl-C or SIGTERM stops show as closing its window does, and then the program ends by that
