@@ -57,7 +57,9 @@ constexpr std::array commandHelp{
     CommandHelp{"validate", "validate [--timeout <seconds>]",
                 R"(        Validates the installed effect and prints the report. The effect runs in a
         process of its own: one that crashes fails the validation, one that takes longer
-        than the timeout (default 30 s) is stopped and fails it as timed out.
+        than the timeout (default 30 s) is stopped and fails it as timed out. The verdict
+        counts only when that process then ends by itself, so an effect whose library
+        crashes or hangs as the process ends fails too.
 )"},
     CommandHelp{"list", "list", R"(        Lists the installed effects: codes, name, version and bundle.
 )"},

@@ -452,8 +452,9 @@ TEST_F(HostProgram, WritesTheCarrier)
 // the program goes on to report it.
 TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
 {
-    // Only the effect that hangs gets a short limit; the crash must come however loaded the
-    // machine is.
+    // Only the effects that hang get a short limit; the crash must come however loaded the
+    // machine is. The verdict of an effect that passes its checks counts only once the validator
+    // has ended by itself.
     const struct {
         const char* misbehaviour;
         const char* verdict;
@@ -461,6 +462,12 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
     } cases[] = {
         {"crash", "Verdict: Validation probably crashed\n", "30"},
         {"hang", "Verdict: TIMED OUT\n", "1.5"},
+        {"crashesAtExit",
+         "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks\nVerdict: FAILED\n",
+         "30"},
+        {"hangsAtExit",
+         "FAIL  timeout: the validator did not end within 5 s after its checks; it was stopped\nVerdict: TIMED OUT\n",
+         "5"},
     };
     for (const auto& [misbehaviour, verdict, timeout] : cases) {
         // Installed under the product's codes, so that validate picks it.
@@ -480,6 +487,7 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
         EXPECT_EQ(result.exitCode, 1) << misbehaviour << "\n" << result.out << result.err;
         EXPECT_THAT(result.out, StartsWith("Validating \"An effect\" (aufx voco Vart)")) << misbehaviour;
         EXPECT_THAT(result.out, ::testing::EndsWith(verdict)) << misbehaviour;
+        EXPECT_THAT(result.out, ::testing::Not(HasSubstr("PASSED"))) << misbehaviour;
     }
 }
 
