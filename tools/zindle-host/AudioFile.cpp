@@ -122,12 +122,18 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path destination, double sampl
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);
     info.channels = static_cast<int>(channels);
-    info.format = SF_FORMAT_WAV | (format == SampleFormat::float32 ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
+    // RF64, whose sizes take 64 bits, turned into a plain WAV when it closes short of 4 GiB: a
+    // WAV header's 32-bit sizes would wrap past that, and the file read back cut short.
+    info.format = SF_FORMAT_RF64 | (format == SampleFormat::float32 ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
     descriptor_ = descriptor;
     file_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_FALSE);
-    if (!file_) {
-        const std::string message = sndfileMessage(nullptr);
+    if (!file_ || sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE) != SF_TRUE) {
+        const std::string message = file_ ? "cannot keep a small file a plain WAV" : sndfileMessage(nullptr);
+        if (file_)
+            sf_close(file_);
+        file_ = nullptr;
         close(descriptor_);
+        descriptor_ = -1;
         std::filesystem::remove(temporary_, error);
         fail(message);
     }

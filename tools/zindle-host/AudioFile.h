@@ -32,7 +32,9 @@ std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most = SIZE
 AudioData readAudioFile(const std::filesystem::path& path, const std::string& role, std::size_t maxChannels);
 
 /// Writes a WAV file so that nobody ever sees half of it: the samples go to a hidden temporary
-/// file in the destination's directory, and commit() renames it over the destination. A writer
+/// file in the destination's directory, and commit() renames it over the destination. A file
+/// past 4 GiB, where a WAV header's sizes would wrap, is an RF64 file (a WAV with 64-bit sizes);
+/// one short of that is a plain WAV. A writer
 /// destroyed without commit() removes its temporary file, and so does an interrupt or SIGTERM
 /// before the commit (see RemoveOnSignal). Main thread (one writer, one thread).
 class AudioFileWriter {

@@ -38,7 +38,8 @@ struct CommandHelp {
 constexpr std::array commandHelp{
     CommandHelp{"render", "render <voice> <carrier> -o <out.wav> [options]",
                 R"(        Renders the voice (input bus 0) against the carrier (the side chain, input bus 1)
-        and writes the effect's output as a 32-bit float WAV at the voice's sample rate.
+        and writes the effect's output as a 32-bit float WAV at the voice's sample rate
+        (RF64, the WAV with 64-bit sizes, past 4 GiB).
         The carrier is resampled to the voice's rate and looped or cut to its length.
         Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
         The output appears only when the render succeeds, and may not be one of the inputs;

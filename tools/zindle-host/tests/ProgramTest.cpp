@@ -11,6 +11,8 @@
 
 #include <QDeadlineTimer>
 
+#include <sndfile.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,65 @@ std::string contents(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A WAV file of frames silent 16-bit mono frames at rate that takes no room on disk: a header
+// and a hole.
+std::filesystem::path writeSparseSilence(const std::filesystem::path& path, std::uint32_t rate, std::uint32_t frames)
+{
+    const auto little = [](std::string& bytes, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const std::uint32_t dataBytes = frames * 2;
+    std::string header = "RIFF";
+    little(header, 36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    for (const auto& [value, size] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {rate, 4}, {rate * 2, 4}, {2u, 2}, {16u, 2}})
+        little(header, value, size);
+    header += "data";
+    little(header, dataBytes, 4);
+    std::ofstream(path, std::ios::binary) << header;
+    std::filesystem::resize_file(path, header.size() + dataBytes);
+    return path;
+}
+
+// An output past 4 GiB, where a WAV header's 32-bit sizes would wrap, is written as RF64 and
+// reads back whole; a smaller one stays a plain WAV. The voice is silent and sparse on disk, the
+// output takes 4.3 GB while the test runs.
+TEST_F(HostProgram, AnOutputPast4GiBIsWrittenAsRf64AndReadsBackWhole)
+{
+    constexpr std::uint32_t rate = 8000;
+    constexpr std::uint32_t frames = 540'000'000; // stereo 32-bit float: 4.32 GB
+    constexpr std::uintmax_t outputBytes = std::uintmax_t{frames} * 2 * sizeof(float);
+    const std::uintmax_t available = std::filesystem::space(directory.path()).available;
+    if (available < outputBytes + (std::uintmax_t{1} << 30))
+        GTEST_SKIP() << "the output takes " << outputBytes / 1'000'000 << " MB, and " << directory.path()
+                     << " has only " << available / 1'000'000 << " MB free";
+    const auto voice = writeSparseSilence(directory / "voice.wav", rate, frames);
+    const auto carrier = directory.writeAudio("carrier.wav", makeCarrierChord(rate, 1.0));
+    const auto output = directory / "out.wav";
+    const auto result = runProgram({"render", voice.string(), carrier.string(), "-o", output.string()}, directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("  length   67500.000 s (540000000 frames)\n"));
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(output.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_RF64);
+    EXPECT_EQ(info.frames, frames);
+    std::vector<float> tail(2 * 2000);
+    EXPECT_EQ(sf_seek(file, frames - 1000, SEEK_SET), frames - 1000);
+    EXPECT_EQ(sf_readf_float(file, tail.data(), 2000), 1000) << "the last frames are there, and no more";
+    sf_close(file);
+    std::filesystem::remove(output);
+
+    // Short of the limit: a WAV file as any reader knows it.
+    const auto small = directory / "small.wav";
+    ASSERT_EQ(runProgram({"render", carrier.string(), carrier.string(), "-o", small.string()}, directory).exitCode, 0);
+    const std::string start = contents(small).substr(0, 12);
+    EXPECT_EQ(start.substr(0, 4), "RIFF");
+    EXPECT_EQ(start.substr(8, 4), "WAVE");
 }
 
 // The effect's library damaged on disk, cut short or not a library at all: every command that
