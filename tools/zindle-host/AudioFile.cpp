@@ -85,15 +85,23 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path destination, double sampl
 {
     if (!hasWavExtension(destination_))
         fail("only WAV files are written (name it .wav)");
-    if (std::filesystem::is_directory(destination_))
+    // What the name holds: nothing yet, a file the output replaces, or what it cannot replace.
+    std::error_code error;
+    const auto existing = std::filesystem::status(destination_, error);
+    if (std::filesystem::is_directory(existing))
         fail("it is a directory");
+    if (error && existing.type() != std::filesystem::file_type::not_found)
+        fail(error.message());
     const std::filesystem::path directory =
         destination_.has_parent_path() ? destination_.parent_path() : std::filesystem::path(".");
-    std::error_code error;
     const auto directoryStatus = std::filesystem::status(directory, error);
-    if (!std::filesystem::is_directory(directoryStatus))
-        fail(quoted(directory)
-             + (std::filesystem::exists(directoryStatus) ? " is not a directory" : " does not exist"));
+    if (!std::filesystem::is_directory(directoryStatus)) {
+        if (std::filesystem::exists(directoryStatus))
+            fail(quoted(directory) + " is not a directory");
+        if (directoryStatus.type() == std::filesystem::file_type::not_found)
+            fail(quoted(directory) + " does not exist");
+        fail(quoted(directory) + ": " + error.message());
+    }
 
     // Hidden and unique beside the destination, so that the final rename stays on one file system.
     std::string hiddenName = destination_.filename().string();

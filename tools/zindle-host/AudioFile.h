@@ -41,8 +41,10 @@ class AudioFileWriter {
 public:
     enum class SampleFormat { float32, pcm16 };
 
-    /// Throws HostError (outputFile) when the destination is not a .wav path, its directory
-    /// does not exist or no file can be created in it.
+    /// Throws HostError (outputFile), saying why, when the destination is not a .wav path, is a
+    /// directory or a name that cannot be reached (a symbolic link loop, a folder that cannot
+    /// be searched, a path too long), its directory does not exist or no file can be created in
+    /// it.
     AudioFileWriter(std::filesystem::path destination, double sampleRate, std::size_t channels,
                     SampleFormat format = SampleFormat::float32);
     ~AudioFileWriter();

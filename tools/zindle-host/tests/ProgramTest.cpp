@@ -13,6 +13,7 @@
 
 #include <sndfile.h>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -231,6 +233,43 @@ TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
         }
         EXPECT_FALSE(std::filesystem::exists(output)) << damage.what;
     }
+}
+
+// Whatever keeps the output from being made is an output error (exit 4) that says why, never a
+// library's exception. Root passes every permission: it is refused one without its capabilities.
+TEST_F(HostProgram, EveryOutputPathFailureIsAnOutputErrorWithItsReason)
+{
+    namespace fs = std::filesystem;
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    fs::create_directory_symlink("loop", directory / "loop");
+    fs::create_symlink("itself.wav", directory / "itself.wav");
+    fs::create_directory(directory / "locked");
+    fs::permissions(directory / "locked", fs::perms::owner_read | fs::perms::owner_write);
+    std::string pastPathMax = directory.path().string();
+    while (pastPathMax.size() <= PATH_MAX)
+        pastPathMax += "/.";
+    const std::vector<std::string> withoutCapabilities{"setpriv", "--bounding-set=-all", "--inh-caps=-all", "--"};
+    const struct {
+        fs::path output;
+        std::string reason;
+        std::vector<std::string> launcher;
+    } cases[] = {
+        {directory / "loop" / "out.wav", "Too many levels of symbolic links", {}},
+        {directory / "itself.wav", "Too many levels of symbolic links", {}},
+        {directory / "locked" / "out.wav", "Permission denied",
+         geteuid() == 0 ? withoutCapabilities : std::vector<std::string>{}},
+        {pastPathMax + "/out.wav", "File name too long", {}},
+    };
+    for (const auto& c : cases) {
+        const auto result = runProgram({"render", voice.string(), voice.string(), "-o", c.output.string()}, directory,
+                                       {}, ZINDLE_HOST_PROGRAM, c.launcher);
+        EXPECT_EQ(result.exitCode, 4) << c.reason << "\n" << result.err;
+        EXPECT_EQ(result.err, "zindle-host: cannot write output '" + c.output.string() + "': " + c.reason + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+    fs::permissions(directory / "locked", fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(directory / "locked"));
+    EXPECT_EQ(directory.entries(), (std::vector<std::string>{"itself.wav", "locked", "loop", "voice.wav"}));
 }
 
 // A rate the effect does not run at, as the header of a small file may claim, is refused in
