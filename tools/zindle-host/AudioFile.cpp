@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,16 @@ bool hasWavExtension(const std::filesystem::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".wav";
+}
+
+// Cuts text to at most size bytes, never inside a UTF-8 character.
+void cutToBytes(std::string& text, std::size_t size)
+{
+    if (text.size() <= size)
+        return;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xc0) == 0x80)
+        --size; // text[size], the first byte cut, continues a character: cut before its start
+    text.resize(size);
 }
 
 } // namespace
@@ -102,9 +113,11 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path destination, double sampl
             fail(quoted(directory) + " does not exist");
         fail(quoted(directory) + ": " + error.message());
     }
-
-    // Hidden and unique beside the destination, so that the final rename stays on one file system.
+    // Hidden and unique beside the destination, so that the final rename stays on one file
+    // system, and no longer than a name there may be, however long the destination's.
+    const long longestName = pathconf(directory.c_str(), _PC_NAME_MAX);
     std::string hiddenName = destination_.filename().string();
+    cutToBytes(hiddenName, (longestName > 0 ? static_cast<std::size_t>(longestName) : NAME_MAX) - 8);
     hiddenName.insert(hiddenName.begin(), '.');
     hiddenName += ".XXXXXX";
     std::string pattern = (directory / hiddenName).string();

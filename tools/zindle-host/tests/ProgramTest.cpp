@@ -272,6 +272,25 @@ TEST_F(HostProgram, EveryOutputPathFailureIsAnOutputErrorWithItsReason)
     EXPECT_EQ(directory.entries(), (std::vector<std::string>{"itself.wav", "locked", "loop", "voice.wav"}));
 }
 
+// Any name the file system takes is a name the output can have, however close to its limit of
+// 255 bytes: the hidden file it is written to first has a name of bounded length too.
+TEST_F(HostProgram, AnOutputNameOfAnyLengthTheFileSystemTakesIsWritten)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    std::string cjk;
+    for (int i = 0; i < 83; ++i)
+        cjk += "\u58f0"; // three bytes each
+    for (const std::string& name : {std::string(251, 'a') + ".wav", cjk + ".wav"}) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const auto output = directory / name;
+        const auto result = runProgram({"render", voice.string(), voice.string(), "-o", output.string()}, directory);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(output));
+        EXPECT_EQ(directory.entries().size(), 2u) << "the voice and the output, no hidden file";
+        std::filesystem::remove(output);
+    }
+}
+
 // A rate the effect does not run at, as the header of a small file may claim, is refused in
 // words before anything is sized for it or resampled: at 2 GHz the effect alone would take
 // gigabytes, and a carrier resampled from 196 MHz to 768 kHz takes a minute a second of voice.
