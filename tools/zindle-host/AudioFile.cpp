@@ -113,6 +113,9 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path destination, double sampl
             fail(quoted(directory) + " does not exist");
         fail(quoted(directory) + ": " + error.message());
     }
+    struct stat replaced {};
+    const bool replaces = std::filesystem::is_regular_file(existing) && stat(destination_.c_str(), &replaced) == 0;
+
     // Hidden and unique beside the destination, so that the final rename stays on one file
     // system, and no longer than a name there may be, however long the destination's.
     const long longestName = pathconf(directory.c_str(), _PC_NAME_MAX);
@@ -135,10 +138,18 @@ AudioFileWriter::AudioFileWriter(std::filesystem::path destination, double sampl
         fail(std::strerror(createError));
     temporary_ = pattern;
 
-    // mkstemp makes the file private; the output gets the permissions any new file would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
+    // mkstemp makes the file private. An output that replaces a file keeps who may read it: its
+    // permission bits (not its set-id bits), and its group where this user may give it; a new
+    // one gets the permissions any new file would.
+    if (replaces) {
+        if (replaced.st_gid != getegid())
+            [[maybe_unused]] const int regrouped = fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+        fchmod(descriptor, replaced.st_mode & 0777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(descriptor, 0666 & ~mask);
+    }
 
     SF_INFO info{};
     info.samplerate = static_cast<int>(sampleRate);

@@ -44,7 +44,8 @@ public:
     /// Throws HostError (outputFile), saying why, when the destination is not a .wav path, is a
     /// directory or a name that cannot be reached (a symbolic link loop, a folder that cannot
     /// be searched, a path too long), its directory does not exist or no file can be created in
-    /// it.
+    /// it. An output that replaces a file keeps that file's permission bits and, where this
+    /// user may give it, its group.
     AudioFileWriter(std::filesystem::path destination, double sampleRate, std::size_t channels,
                     SampleFormat format = SampleFormat::float32);
     ~AudioFileWriter();

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -288,6 +289,46 @@ TEST_F(HostProgram, AnOutputNameOfAnyLengthTheFileSystemTakesIsWritten)
         EXPECT_TRUE(std::filesystem::is_regular_file(output));
         EXPECT_EQ(directory.entries().size(), 2u) << "the voice and the output, no hidden file";
         std::filesystem::remove(output);
+    }
+}
+
+// An output that replaces a file keeps who may read it: the old file's permission bits, and its
+// group where this user may give it.
+TEST_F(HostProgram, AnOutputThatReplacesAFileKeepsItsPermissionsAndGroup)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    // Root may give any group; another user one of its own.
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    std::optional<gid_t> otherGroup;
+    if (geteuid() == 0)
+        otherGroup = 65534;
+    for (const gid_t group : groups)
+        if (!otherGroup && group != getegid())
+            otherGroup = group;
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool ownGroup;
+    } cases[] = {
+        {"a private file", 0600, false},
+        {"a file its group reads", 0640, true},
+        {"a file everyone writes", 0666, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto output = directory / "out.wav";
+        std::ofstream(output) << "the old output";
+        ASSERT_EQ(chmod(output.c_str(), c.mode), 0);
+        const gid_t group = c.ownGroup && otherGroup ? *otherGroup : getegid();
+        ASSERT_EQ(chown(output.c_str(), static_cast<uid_t>(-1), group), 0);
+        const auto result = runProgram({"render", voice.string(), voice.string(), "-o", output.string()}, directory);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        struct stat info {};
+        ASSERT_EQ(stat(output.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_gid, group);
+        EXPECT_NE(contents(output), "the old output");
     }
 }
 
