@@ -34,9 +34,9 @@ AudioData readAudioFile(const std::filesystem::path& path, const std::string& ro
 /// Writes a WAV file so that nobody ever sees half of it: the samples go to a hidden temporary
 /// file in the destination's directory, and commit() renames it over the destination. A file
 /// past 4 GiB, where a WAV header's sizes would wrap, is an RF64 file (a WAV with 64-bit sizes);
-/// one short of that is a plain WAV. A writer
-/// destroyed without commit() removes its temporary file, and so does an interrupt or SIGTERM
-/// before the commit (see RemoveOnSignal). Main thread (one writer, one thread).
+/// one short of that is a plain WAV. A writer destroyed without commit() removes its temporary
+/// file, and so does a signal that ends the program before the commit (see RemoveOnSignal).
+/// Main thread (one writer, one thread).
 class AudioFileWriter {
 public:
     enum class SampleFormat { float32, pcm16 };

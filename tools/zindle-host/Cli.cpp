@@ -43,8 +43,8 @@ constexpr std::array commandHelp{
         The carrier is resampled to the voice's rate and looped or cut to its length.
         Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
         The output appears only when the render succeeds, and may not be one of the inputs;
-        an interrupted render (Ctrl-C, SIGTERM) leaves no file behind and an old output as
-        it was. An output that replaces a file keeps its permission bits (and its group).
+        an interrupted render (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) leaves no file behind and
+        an old output as it was. An output that replaces a file keeps its permission bits (and its group).
     --set <id>=<value>
         Sets a parameter before rendering, the way a host does. The value is a number or
         one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.

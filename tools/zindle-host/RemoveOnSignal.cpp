@@ -15,7 +15,8 @@ namespace zindlehost {
 
 namespace {
 
-constexpr std::array<int, 2> cleanedSignals{SIGINT, SIGTERM};
+// What ends a command from outside: Ctrl-C, kill, a terminal that closes, Ctrl-\.
+constexpr std::array<int, 4> cleanedSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the handler may read: fixed storage, never freed, so a signal that races a guard's end
 // reads a stale name at worst (and the guards end only once their file is renamed or gone).

@@ -520,8 +520,9 @@ TEST_F(HostProgram, RefusesAnOutputThatIsOneOfItsInputsByAnyName)
     EXPECT_EQ(directory.entries(), (std::vector<std::string>{"carrier.wav", "linked.wav", "sub", "voice.wav"}));
 }
 
-// Ctrl-C or SIGTERM while the output is being written: the temporary file goes, the old output
-// stays as it was, and the program ends by the signal (which a shell reports as 130 or 143).
+// Ctrl-C, SIGTERM, a closed terminal (SIGHUP) or Ctrl-\ (SIGQUIT) while the output is being
+// written: the temporary file goes, the old output stays as it was, and the program ends by the
+// signal (which a shell reports as 128 plus its number).
 TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
 {
     std::filesystem::create_directory(directory / "out");
@@ -529,7 +530,7 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
     const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
     const auto output = directory / "out/result.wav";
     const std::string oldOutput = "the previous render\n";
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signalNumber));
         std::ofstream(output, std::ios::binary) << oldOutput;
 
