@@ -373,8 +373,8 @@ length, the time taken and the real-time factor.
 
 Exit status:
   0  success
-  1  the effect did not pass validation, show cannot open a window or play, or an
-     unexpected failure
+  1  the effect did not pass validation, show cannot open a window or play, standard
+     output cannot be written, or an unexpected failure
   2  bad command line: unknown command or option, unknown parameter, bad value, bad automation
   3  an input file is missing, unreadable, not audio, has more than two channels, or
      runs at a sample rate the effect does not run at (8 kHz to 768 kHz)

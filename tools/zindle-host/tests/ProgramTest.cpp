@@ -566,9 +566,11 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
 TEST_F(HostProgram, AnInterruptedRenderEndsItsProgressLineAndSaysSo)
 {
     const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
+    test::RunOptions atATerminal;
+    atATerminal.terminal = true;
     test::RunningProgram render({"render", input.string(), input.string(), "-o", (directory / "out.wav").string(),
                                  "--block-size", "1"},
-                                directory, {.environment = {}, .terminal = true});
+                                directory, atATerminal);
     ASSERT_TRUE(render.waitForOutput("%")) << render.output();
     render.signal(SIGINT);
     const int status = render.wait();
@@ -580,13 +582,34 @@ TEST_F(HostProgram, AnInterruptedRenderEndsItsProgressLineAndSaysSo)
     EXPECT_FALSE(std::filesystem::exists(directory / "out.wav"));
 }
 
+// A command whose results cannot be written (standard output on a full disk) fails, saying why,
+// instead of ending well having said nothing.
+TEST_F(HostProgram, AFailedWriteToStandardOutputIsAnError)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    const std::vector<std::vector<std::string>> commands{
+        {"list"}, {"params"}, {"validate"}, {"help"}, {"render", "--help"}, {"--version"},
+        {"render", voice.string(), voice.string(), "-o", (directory / "out.wav").string()}};
+    test::RunOptions fullDisk;
+    fullDisk.standardOutput = "/dev/full";
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + (command.size() > 1 ? " " + command[1] : std::string()));
+        test::RunningProgram program(command, directory, fullDisk);
+        const int status = program.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << test::statusText(status);
+        EXPECT_EQ(program.errors(), "zindle-host: cannot write standard output: No space left on device\n");
+    }
+}
+
 // Ctrl-C or SIGTERM stops show as closing its window does, and then the program ends by that
 // signal (the shell shows 130 or 143), as every command does.
 TEST_F(HostProgram, ShowEndsByTheSignalThatStopsIt)
 {
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(strsignal(signalNumber));
-        test::RunningProgram show({"show"}, directory, {.environment = {"QT_QPA_PLATFORM=offscreen"}});
+        test::RunOptions offscreen;
+        offscreen.environment = {"QT_QPA_PLATFORM=offscreen"};
+        test::RunningProgram show({"show"}, directory, offscreen);
         ASSERT_TRUE(show.waitForOutput("close the window (or press Ctrl-C) to stop\n")) << show.errors();
         show.signal(signalNumber);
         const int status = show.wait();

@@ -32,6 +32,8 @@ struct RunOptions {
     /// Standard output and error on a pseudo-terminal instead of files.
     bool terminal = false;
     std::filesystem::path program = ZINDLE_HOST_PROGRAM;
+    /// Where standard output goes instead of a file of its own (not on a terminal).
+    std::filesystem::path standardOutput;
 };
 
 /// The real program running in the background, for the tests that act on it while it runs:
@@ -42,7 +44,8 @@ struct RunOptions {
 class RunningProgram {
 public:
     RunningProgram(const std::vector<std::string>& arguments, const TempDirectory& scratch, const RunOptions& options = {})
-        : outPath_(scratch / "running.out"), errPath_(scratch / "running.err")
+        : outPath_(options.standardOutput.empty() ? scratch / "running.out" : options.standardOutput),
+          ownsOut_(options.standardOutput.empty()), errPath_(scratch / "running.err")
     {
         std::vector<std::string> words{options.program.string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
@@ -100,7 +103,8 @@ public:
         if (terminal_ >= 0)
             close(terminal_);
         std::error_code error;
-        std::filesystem::remove(outPath_, error);
+        if (ownsOut_)
+            std::filesystem::remove(outPath_, error);
         std::filesystem::remove(errPath_, error);
     }
 
@@ -183,6 +187,7 @@ private:
     }
 
     std::filesystem::path outPath_;
+    bool ownsOut_;
     std::filesystem::path errPath_;
     pid_t pid_ = -1;
     int terminal_ = -1;
