@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,34 +197,44 @@ TEST_F(HostProgram, AnOutputPast4GiBIsWrittenAsRf64AndReadsBackWhole)
     EXPECT_EQ(start.substr(8, 4), "WAVE");
 }
 
-// The effect's library damaged on disk, cut short or not a library at all: every command that
-// opens the effect says so and exits 5, none dies of the cut (SIGBUS in the dynamic loader).
+// The effect's library damaged on disk, cut short or not a library at all, or not even a file:
+// every command that opens the effect says so and exits 5, none dies of the cut (SIGBUS in the
+// dynamic loader) or hangs opening a pipe.
 TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
 {
+    namespace fs = std::filesystem;
     const au::ComponentManifest installed = findInstalledEffect(au::ComponentRegistry(), zindleEffect);
     const std::string library = contents(installed.libraryPath);
     const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
     const auto output = directory / "out.wav";
+    const auto write = [](const std::string& bytes) {
+        return [bytes](const fs::path& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; };
+    };
+    const std::string notALibrary = " is truncated or not a shared library (";
 
     const struct {
         const char* what;
-        std::string contents;
-        std::string reason;
+        std::function<void(const fs::path&)> make;
+        std::string said; // after "its library <path>"
     } damages[] = {
-        {"cut short", library.substr(0, library.size() / 2),
-         "it is " + std::to_string(library.size() / 2) + " bytes long, but its segment "},
-        {"not a library", "not a library\n", "it is not an ELF file"},
+        {"cut short", write(library.substr(0, library.size() / 2)),
+         notALibrary + "it is " + std::to_string(library.size() / 2) + " bytes long, but its segment "},
+        {"not a library", write("not a library\n"), notALibrary + "it is not an ELF file"},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }, " is a directory, not a library"},
+        {"a named pipe", [](const fs::path& path) { mkfifo(path.c_str(), 0600); }, " is a named pipe, not a library"},
+        {"a symbolic link loop", [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
+         " cannot be read: Too many levels of symbolic links"},
     };
     for (const auto& damage : damages) {
         const auto components = directory / "Components";
         const auto bundle = components / installed.bundlePath.filename();
-        std::filesystem::create_directories(bundle);
-        std::filesystem::copy_file(installed.bundlePath / "Info.json", bundle / "Info.json",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::ofstream(bundle / installed.libraryPath.filename(), std::ios::binary | std::ios::trunc) << damage.contents;
+        const auto damaged = bundle / installed.libraryPath.filename();
+        fs::remove_all(components);
+        fs::create_directories(bundle);
+        fs::copy_file(installed.bundlePath / "Info.json", bundle / "Info.json");
+        damage.make(damaged);
         const std::string expected = "zindle-host: component \"Vart: Zindle\" (aufx voco Vart) cannot be loaded: its "
-                                     "library " + (bundle / installed.libraryPath.filename()).string()
-                                     + " is truncated or not a shared library (" + damage.reason;
+                                     "library " + damaged.string() + damage.said;
         for (const std::vector<std::string>& command :
              {std::vector<std::string>{"params"}, {"validate"},
               {"render", voice.string(), voice.string(), "-o", output.string()}}) {
@@ -232,7 +243,7 @@ TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
             EXPECT_THAT(result.err, StartsWith(expected)) << damage.what << ", " << command[0];
             EXPECT_EQ(result.out, "") << damage.what << ", " << command[0];
         }
-        EXPECT_FALSE(std::filesystem::exists(output)) << damage.what;
+        EXPECT_FALSE(fs::exists(output)) << damage.what;
     }
 }
 
