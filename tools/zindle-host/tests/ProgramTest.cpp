@@ -247,6 +247,39 @@ TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
     }
 }
 
+// An information file over 1 MiB is no manifest: its bundle is skipped with the usual warning
+// before a byte of it is read, however large it is (3 GB, sparse, here).
+TEST_F(HostProgram, AManifestOver1MiBIsSkippedUnread)
+{
+    namespace fs = std::filesystem;
+    const auto components = directory / "Components";
+    const std::string manifest = R"({"AudioComponents": [{"type": "aufx", "subtype": "pad ", "manufacturer": "Test",)"
+                                 R"( "name": "Test: padded", "version": 1, "library": "Padded.so"}]})";
+    // The manifest, then spaces (still JSON) or a hole (no disk, and no JSON if read) to size.
+    const auto bundle = [&](const std::string& name, std::uintmax_t size, bool padded) {
+        const auto path = components / (name + ".component");
+        fs::create_directories(path);
+        std::ofstream(path / "Info.json") << manifest << std::string(padded ? size - manifest.size() : 0, ' ');
+        fs::resize_file(path / "Info.json", size);
+        return path;
+    };
+    const auto atTheLimit = bundle("AtTheLimit", 1 << 20, true);
+    const auto huge = bundle("Huge", 3'000'000'000, false);
+    const auto over = bundle("Over", (1 << 20) + 1, true);
+
+    const auto result = runProgram({"list"}, directory, {"ZINDLE_COMPONENT_PATH=" + components.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, ::testing::ContainsRegex("aufx pad  Test +Test: padded +0\\.0\\.1 +"
+                                                     + atTheLimit.string() + "\n"));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr(huge.string())));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr(over.string())));
+    const auto warning = [](const fs::path& path, const std::string& bytes) {
+        return "warning: component bundle " + path.string() + ": Info.json is " + bytes
+               + " bytes, more than the 1 MiB an information file may hold; skipped\n";
+    };
+    EXPECT_EQ(result.err, warning(huge, "3000000000") + warning(over, "1048577"));
+}
+
 // Whatever keeps the output from being made is an output error (exit 4) that says why, never a
 // library's exception. Root passes every permission: it is refused one without its capabilities.
 TEST_F(HostProgram, EveryOutputPathFailureIsAnOutputErrorWithItsReason)
