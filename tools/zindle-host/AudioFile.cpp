@@ -63,7 +63,7 @@ void inputError(const std::string& role, const std::filesystem::path& path, cons
     throw HostError(ExitCode::inputFile, role + " " + quoted(path) + " " + what);
 }
 
-std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most, std::size_t reserve)
+std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most, std::size_t reserve, PastMost past)
 {
     constexpr std::size_t chunkFrames = 65536;
     AudioData chunk{reader.sampleRate(),
@@ -73,13 +73,29 @@ std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most, std::
     for (auto& channel : audio->channels)
         channel.reserve(std::min(reserve, most));
     while (const std::size_t read = reader.read(pointers.data(), chunkFrames)) {
-        if (audio && audio->frames() + read > most)
+        if (audio && audio->frames() + read > most) {
             audio.reset();
+            if (past == PastMost::stop)
+                break;
+        }
         for (std::size_t c = 0; audio && c < chunk.channelCount(); ++c)
             audio->channels[c].insert(audio->channels[c].end(), chunk.channels[c].begin(),
                                       chunk.channels[c].begin() + static_cast<std::ptrdiff_t>(read));
     }
     return audio;
+}
+
+AudioData keepStreamedLoop(SignalReader& reader, const std::string& role, const std::filesystem::path& path)
+{
+    const std::size_t channels = std::max<std::size_t>(reader.channelCount(), 1);
+    std::optional<AudioData> kept = readToEnd(reader, mostStreamedLoopSamples / channels, 0, PastMost::stop);
+    if (!kept)
+        inputError(role, path,
+                   "cannot be read again (a pipe), and a loop read from a pipe is kept whole, at most "
+                       + std::to_string(mostStreamedLoopSamples) + " samples ("
+                       + std::to_string(mostStreamedLoopSamples * sizeof(float) >> 20)
+                       + " MiB); this one holds more: save it to a file first");
+    return std::move(*kept);
 }
 
 AudioData readAudioFile(const std::filesystem::path& path, const std::string& role, std::size_t maxChannels)

@@ -79,6 +79,8 @@ void AudioFileReader::open()
     channels_ = channels;
     framesClaimed_ = static_cast<std::size_t>(info.frames);
     seeksExactly_ = seeksExactly(info);
+    canReadAgain_ = info.seekable != 0;
+    position_ = 0;
     buffer_.resize(bufferFrames * channels_);
     bufferStart_ = bufferEnd_ = 0;
     ended_ = false;
@@ -120,15 +122,24 @@ std::size_t AudioFileReader::read(float* const* channels, std::size_t frames)
         bufferStart_ += count;
         done += count;
     }
+    position_ += done;
     return done;
 }
 
 void AudioFileReader::seek(std::size_t frame)
 {
+    if (frame == position_)
+        return;
+    // A stream read again would hang (a named pipe opened anew waits for a writer) or find
+    // nothing (a pipe already drained).
+    if (!canReadAgain_)
+        inputError(role_, path_, "cannot be read again (a pipe)");
     bufferStart_ = bufferEnd_ = 0;
     ended_ = false;
-    if (seeksExactly_ && sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame))
+    if (seeksExactly_ && sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame)) {
+        position_ = frame;
         return;
+    }
     // Past the end, or a file a seek would not land exactly in: read up to the frame from the
     // start, as one reading on would have.
     const std::size_t channels = channels_;
@@ -140,6 +151,7 @@ void AudioFileReader::seek(std::size_t frame)
         const std::size_t count = std::min(frame - skipped, bufferEnd_);
         bufferStart_ = count;
         skipped += count;
+        position_ = skipped;
     }
 }
 

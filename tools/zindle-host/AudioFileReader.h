@@ -27,6 +27,9 @@ public:
 
     double sampleRate() const override { return sampleRate_; }
     std::size_t channelCount() const override { return channels_; }
+    /// Whether the file can be read again (sought in, or opened afresh): false for a stream, a
+    /// pipe or a named pipe, whose bytes are gone once read.
+    bool canReadAgain() const { return canReadAgain_; }
     /// The length the header gives, which a damaged header may make more or less than the
     /// frames there are: good for a progress bar, not for a loop.
     std::size_t framesClaimed() const { return framesClaimed_; }
@@ -36,7 +39,9 @@ public:
     std::size_t read(float* const* channels, std::size_t frames) override;
     /// Seeks in the file where a seek lands exactly (uncompressed and lossless formats), else
     /// reads up to frame again from a fresh start: the frames that follow are the same as
-    /// those a reader that read on from the start would give. Throws as read.
+    /// those a reader that read on from the start would give. Throws as read, and HostError
+    /// (inputFile) for any frame but the next of a file that cannot be read again (which is
+    /// never opened twice).
     void seek(std::size_t frame) override;
 
 private:
@@ -53,6 +58,8 @@ private:
     std::size_t channels_ = 0;
     std::size_t framesClaimed_ = 0;
     bool seeksExactly_ = false;
+    bool canReadAgain_ = true;
+    std::size_t position_ = 0; // the frame read next
     std::vector<float> buffer_; // interleaved, as libsndfile reads
     std::size_t bufferStart_ = 0; // frames of buffer_ already handed out
     std::size_t bufferEnd_ = 0;   // frames in buffer_

@@ -4,6 +4,7 @@
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/EffectInstance.h"
 
+#include "dsp/tests/TestSignals.h"
 #include "platform/audiounit/tests/ComponentTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -624,6 +625,57 @@ TEST_F(HostProgram, AnInterruptedRenderEndsItsProgressLineAndSaysSo)
     EXPECT_THAT(text, ::testing::ContainsRegex("rendering \\[[#.]+\\] [0-9]+%"));
     EXPECT_THAT(text, ::testing::EndsWith("%\r\nzindle-host: interrupted\r\n"));
     EXPECT_FALSE(std::filesystem::exists(directory / "out.wav"));
+}
+
+// A carrier read from a stream that cannot be read again, a named pipe or a pipe on standard
+// input (as <(...) gives), is kept whole as it is read and loops as the same carrier from a file
+// does, however long (past 2^20 frames, from where a file's carrier is read again instead); one
+// past the bound of what is kept is refused in words. Nothing is opened twice, nothing hangs.
+TEST_F(HostProgram, ACarrierFromAPipeIsKeptWholeUpToItsBound)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.5));
+    // A loop of 2^20 + 4410 frames, at the voice's rate and resampled.
+    const auto carrier = directory.writeAudio(
+        "carrier.wav", test::makeAudio(22050, {dsp::test::sawtooth((1 << 20) + 4410, 110.0, 22050)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    const auto carrier16k = directory.writeAudio(
+        "carrier16k.wav", test::makeAudio(16000, {dsp::test::sawtooth((1 << 20) + 4410, 110.0, 16000)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    const auto render = [&](const std::filesystem::path& from, const test::RunOptions& options,
+                            const std::string& name) {
+        test::RunningProgram program({"render", voice.string(), from.string(), "-o", (directory / name).string(),
+                                      "--set", "whiteNoiseLevel=-60"},
+                                     directory, options);
+        const int status = program.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::statusText(status) << program.errors();
+        return std::filesystem::exists(directory / name) ? readAudioFile(directory / name, "output", 2) : AudioData{};
+    };
+    const std::filesystem::path fifo = directory / "carrier.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& file : {carrier, carrier16k}) {
+        SCOPED_TRACE(file.filename().string());
+        const AudioData fromFile = render(file, {}, "from-file.wav");
+        {
+            const test::PipeFeeder feeder(file, fifo);
+            EXPECT_TRUE(render(fifo, {}, "from-fifo.wav").channels == fromFile.channels) << "a named pipe";
+        }
+        test::RunOptions piped;
+        piped.pipedInput = file;
+        EXPECT_TRUE(render("/dev/stdin", piped, "from-stdin.wav").channels == fromFile.channels) << "a pipe";
+    }
+
+    // Past the bound: 2^25 samples (128 MiB) kept at most.
+    const auto tooLong = writeSparseSilence(directory / "too-long.wav", 8000, (1 << 25) + 1);
+    test::RunOptions piped;
+    piped.pipedInput = tooLong;
+    test::RunningProgram program(
+        {"render", voice.string(), "/dev/stdin", "-o", (directory / "refused.wav").string()}, directory, piped);
+    const int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << test::statusText(status);
+    EXPECT_EQ(program.errors(), "zindle-host: carrier file '/dev/stdin' cannot be read again (a pipe), and a loop "
+                                "read from a pipe is kept whole, at most 33554432 samples (128 MiB); this one holds "
+                                "more: save it to a file first\n");
+    EXPECT_FALSE(std::filesystem::exists(directory / "refused.wav"));
 }
 
 // A command whose results cannot be written (standard output on a full disk) fails, saying why,

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,6 +29,72 @@ extern char** environ;
 
 namespace zindlehost::test {
 
+/// Writes a file's bytes into a pipe, or a named pipe, on a thread of its own, as the program
+/// before a pipeline's would; then closes it. A named pipe is opened once its reader has opened
+/// it, and given up after a deadline when none does. A reader that goes away early ends the
+/// writing. Joined when it goes. The test's thread only.
+class PipeFeeder {
+public:
+    /// Into descriptor, the write end of a pipe, which the feeder takes over.
+    PipeFeeder(std::filesystem::path source, int descriptor)
+        : thread_([this, source = std::move(source), descriptor] { feed(source, descriptor); })
+    {
+    }
+    /// Into the named pipe at fifo.
+    PipeFeeder(std::filesystem::path source, std::filesystem::path fifo)
+        : thread_([this, source = std::move(source), fifo = std::move(fifo)] {
+              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+              int descriptor = -1;
+              while ((descriptor = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
+                     && !stop_ && std::chrono::steady_clock::now() < deadline)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              if (descriptor >= 0) {
+                  fcntl(descriptor, F_SETFL, 0);
+                  feed(source, descriptor);
+              }
+          })
+    {
+    }
+    ~PipeFeeder()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+    PipeFeeder(const PipeFeeder&) = delete;
+    PipeFeeder& operator=(const PipeFeeder&) = delete;
+
+private:
+    void feed(const std::filesystem::path& source, int descriptor)
+    {
+        // A reader gone is EPIPE here, not the end of the test process.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        std::ifstream file(source, std::ios::binary);
+        std::vector<char> buffer(65536);
+        bool open = true;
+        while (open && file.read(buffer.data(), std::streamsize(buffer.size())).gcount() > 0) {
+            const char* next = buffer.data();
+            for (auto left = static_cast<std::size_t>(file.gcount()); open && left > 0;) {
+                const ssize_t written = write(descriptor, next, left);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                open = written > 0;
+                next += std::max<ssize_t>(written, 0);
+                left -= static_cast<std::size_t>(std::max<ssize_t>(written, 0));
+            }
+        }
+        close(descriptor);
+        const timespec now{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now); // the SIGPIPE of a write to a reader gone
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 /// How RunningProgram starts the program.
 struct RunOptions {
     /// Changes to the test's environment: "NAME=value" sets, a bare "NAME" removes.
@@ -34,6 +104,8 @@ struct RunOptions {
     std::filesystem::path program = ZINDLE_HOST_PROGRAM;
     /// Where standard output goes instead of a file of its own (not on a terminal).
     std::filesystem::path standardOutput;
+    /// A file whose bytes reach standard input through a pipe (not on a terminal).
+    std::filesystem::path pipedInput;
 };
 
 /// The real program running in the background, for the tests that act on it while it runs:
@@ -81,9 +153,16 @@ public:
                                              0600);
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                              0600);
+            int input[2] = {-1, -1};
+            if (!options.pipedInput.empty() && pipe2(input, O_CLOEXEC) == 0)
+                posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
             if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
                 pid_ = -1;
             posix_spawn_file_actions_destroy(&actions);
+            if (input[0] >= 0) {
+                close(input[0]);
+                feeder_.emplace(options.pipedInput, input[1]);
+            }
         }
         if (pid_ <= 0) {
             ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(errno);
@@ -132,11 +211,19 @@ public:
             kill(pid_, number);
     }
 
-    /// Waits for its end; its wait status.
-    int wait()
+    /// Waits for its end; its wait status. One that has not ended by the deadline (which only
+    /// keeps a broken run from hanging the test) fails the test and is killed.
+    int wait(std::chrono::seconds deadline = std::chrono::seconds(120))
     {
-        while (!ended())
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (bool killed = false; !ended();) {
+            if (!killed && std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the program did not end within " << deadline.count() << " s; killed";
+                kill(pid_, SIGKILL);
+                killed = true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return status_;
     }
 
@@ -194,6 +281,7 @@ private:
     std::string terminalText_;
     int status_ = 0;
     bool ended_ = false;
+    std::optional<PipeFeeder> feeder_; // goes once the destructor has ended the program
 };
 
 /// "killed by SIGINT", "exited with 0": a wait status for a message.
