@@ -79,8 +79,10 @@ constexpr std::array commandHelp{
                 R"(        Opens the effect's view in a window while the voice and the carrier play through
         it in an endless loop, to turn its controls and watch its meters. The sound goes to
         a running JACK server (connected to its playback ports); without one the effect
-        renders silently in real time. The first line printed says which. Files default to
-        the examples in share/zindle/examples; --set as for render.
+        renders silently in real time. The first line printed says which. The files play
+        as they are read, resampled to the output's rate; one from a pipe is kept whole
+        first, as for render. Files default to the examples in share/zindle/examples; --set
+        as for render.
 )"},
     CommandHelp{"help", "help [<command>]", R"(        Shows this text, or one command's help alone (as <command> --help does).
 )"},
@@ -348,6 +350,9 @@ int showCommand(const std::vector<std::string>& arguments, const Console& consol
     console.out << session.outputDescription() << std::endl;
     const int status = showWindow(session, console);
     session.stop();
+    // A file that could no longer be read played silence from then on: the show failed.
+    if (const std::optional<std::string> failure = session.player().inputFailure())
+        throw HostError(ExitCode::inputFile, *failure);
     return status;
 }
 

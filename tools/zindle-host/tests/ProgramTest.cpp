@@ -714,6 +714,60 @@ TEST_F(HostProgram, ShowEndsByTheSignalThatStopsIt)
     }
 }
 
+// The peak resident memory of a running process, from the kernel's count.
+std::size_t peakResidentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stoull(line.substr(6)) * 1024;
+    ADD_FAILURE() << "no VmHWM for process " << pid;
+    return 0;
+}
+
+// show streams its files through the readers and the looping resampler that render uses: its
+// memory grows neither with the files' lengths nor with the ratio of their rates. A voice at
+// 768 kHz against a 3-minute carrier at 8 kHz (2.9 MB) took 1.1 GB, both read and the carrier
+// resampled whole, before anything played.
+TEST_F(HostProgram, ShowStreamsItsFilesInMemoryOfItsOwn)
+{
+    const auto voice = directory.writeAudio(
+        "v768k.wav", test::makeAudio(768000, {dsp::test::sawtooth(768000 / 4, 220.0, 768000)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    const auto carrier = directory.writeAudio(
+        "c8k-3min.wav", test::makeAudio(8000, {dsp::test::sawtooth(8000 * 180, 110.0, 8000)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    test::RunOptions offscreen;
+    offscreen.environment = {"QT_QPA_PLATFORM=offscreen"};
+    test::RunningProgram show({"show", "--voice", voice.string(), "--carrier", carrier.string()}, directory,
+                              offscreen);
+    ASSERT_TRUE(show.waitForOutput("to stop\n")) << show.errors();
+    // The voice loops every quarter of a second: let it go round a few times.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t peak = peakResidentBytes(show.pid());
+    EXPECT_LT(peak, std::size_t{150} << 20) << peak / 1'000'000 << " MB";
+    EXPECT_FALSE(show.ended()) << show.errors();
+    show.signal(SIGTERM);
+    show.wait();
+    EXPECT_EQ(show.errors(), "");
+}
+
+// A voice or carrier from a pipe, which show cannot read again as it loops, is kept whole as it
+// is read, and plays.
+TEST_F(HostProgram, ShowPlaysAVoiceFromAPipe)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.5));
+    test::RunOptions piped;
+    piped.environment = {"QT_QPA_PLATFORM=offscreen"};
+    piped.pipedInput = voice;
+    test::RunningProgram show({"show", "--voice", "/dev/stdin"}, directory, piped);
+    ASSERT_TRUE(show.waitForOutput("to stop\n")) << show.errors();
+    show.signal(SIGTERM);
+    const int status = show.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << test::statusText(status) << show.errors();
+    EXPECT_EQ(show.errors(), "");
+}
+
 TEST_F(HostProgram, WritesTheCarrier)
 {
     const auto output = directory / "chord.wav";
