@@ -13,7 +13,7 @@ namespace zindlehost {
 
 /// An audio file (any format libsndfile reads) read block by block as 32-bit float samples,
 /// so that reading it takes the same memory however long it is. role names the file in
-/// messages ("voice file"). Main thread (one reader, one thread).
+/// messages ("voice file"). One thread at a time: the main thread, or show's reading thread.
 class AudioFileReader final : public SignalReader {
 public:
     /// Opens path and checks what its header says. Throws HostError (inputFile) with one clear

@@ -65,7 +65,8 @@ constexpr std::array commandHelp{
         counts only when that process then ends by itself, so an effect whose library
         crashes or hangs as the process ends fails too.
 )"},
-    CommandHelp{"list", "list", R"(        Lists the installed effects: codes, name, version and bundle.
+    CommandHelp{"list", "list",
+                R"(        Lists the installed effects: codes, name, version and bundle.
 )"},
     CommandHelp{"params", "params",
                 R"(        Lists the effect's parameters: identifier, name, unit, range, default and value
@@ -84,7 +85,8 @@ constexpr std::array commandHelp{
         first, as for render. Files default to the examples in share/zindle/examples; --set
         as for render.
 )"},
-    CommandHelp{"help", "help [<command>]", R"(        Shows this text, or one command's help alone (as <command> --help does).
+    CommandHelp{"help", "help [<command>]",
+                R"(        Shows this text, or one command's help alone (as <command> --help does).
 )"},
 };
 

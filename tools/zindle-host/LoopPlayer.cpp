@@ -13,7 +13,8 @@ namespace {
 // What the reading keeps ready: half a second, and at least a few of the output's blocks.
 std::size_t readAheadFrames(const AudioOutput& output)
 {
-    return std::max<std::size_t>(static_cast<std::size_t>(output.sampleRate() / 2), 8 * std::size_t{output.blockSize()});
+    return std::max<std::size_t>(static_cast<std::size_t>(output.sampleRate() / 2),
+                                 8 * std::size_t{output.blockSize()});
 }
 
 // The reading tops the rings up four times in the time they last.

@@ -13,7 +13,7 @@ namespace zindlehost {
 class ProgressBar {
 public:
     /// When a bar's line stands on standard error, ends it, so that what follows starts a line
-    /// of its own. Async-signal-safe: for a handler that ends the program mid-way.
+    /// of its own. Async-signal-safe, any thread: for a handler that ends the program mid-way.
     static void endLineOnSignal() noexcept;
 
     ProgressBar(std::ostream& stream, bool enabled, std::size_t total, std::string label);

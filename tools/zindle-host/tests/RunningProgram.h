@@ -115,7 +115,8 @@ struct RunOptions {
 /// killed. The test's thread only.
 class RunningProgram {
 public:
-    RunningProgram(const std::vector<std::string>& arguments, const TempDirectory& scratch, const RunOptions& options = {})
+    RunningProgram(const std::vector<std::string>& arguments, const TempDirectory& scratch,
+                   const RunOptions& options = {})
         : outPath_(options.standardOutput.empty() ? scratch / "running.out" : options.standardOutput),
           ownsOut_(options.standardOutput.empty()), errPath_(scratch / "running.err")
     {
