@@ -43,12 +43,18 @@ bool seeksExactly(const SF_INFO& info)
 AudioFileReader::AudioFileReader(std::filesystem::path path, std::string role, std::size_t maxChannels)
     : path_(std::move(path)), role_(std::move(role)), maxChannels_(maxChannels)
 {
-    open();
+    const SF_INFO info = open();
+    sampleRate_ = info.samplerate;
+    channels_ = static_cast<std::size_t>(info.channels);
+    framesClaimed_ = static_cast<std::size_t>(info.frames);
+    seeksExactly_ = seeksExactly(info);
+    canReadAgain_ = info.seekable != 0;
+    buffer_.resize(bufferFrames * channels_);
 }
 
 AudioFileReader::~AudioFileReader() { close(); }
 
-void AudioFileReader::open()
+SF_INFO AudioFileReader::open()
 {
     std::error_code error;
     const auto status = std::filesystem::status(path_, error);
@@ -75,15 +81,10 @@ void AudioFileReader::open()
         inputError(role_, path_, "has " + std::to_string(channels) + " channels; this input takes at most "
                                      + std::to_string(maxChannels_));
     }
-    sampleRate_ = info.samplerate;
-    channels_ = channels;
-    framesClaimed_ = static_cast<std::size_t>(info.frames);
-    seeksExactly_ = seeksExactly(info);
-    canReadAgain_ = info.seekable != 0;
     position_ = 0;
-    buffer_.resize(bufferFrames * channels_);
     bufferStart_ = bufferEnd_ = 0;
     ended_ = false;
+    return info;
 }
 
 void AudioFileReader::close()
@@ -142,10 +143,8 @@ void AudioFileReader::seek(std::size_t frame)
     }
     // Past the end, or a file a seek would not land exactly in: read up to the frame from the
     // start, as one reading on would have.
-    const std::size_t channels = channels_;
     close();
-    open();
-    if (channels_ != channels)
+    if (static_cast<std::size_t>(open().channels) != channels_)
         inputError(role_, path_, "changed while it was read");
     for (std::size_t skipped = 0; skipped < frame && refill();) {
         const std::size_t count = std::min(frame - skipped, bufferEnd_);

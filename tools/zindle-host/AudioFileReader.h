@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sf_private_tag;
+struct SF_INFO;
 
 namespace zindlehost {
 
@@ -25,6 +26,8 @@ public:
     AudioFileReader(const AudioFileReader&) = delete;
     AudioFileReader& operator=(const AudioFileReader&) = delete;
 
+    // What the header said when the file was opened: fixed from then on, so any thread may
+    // ask while another reads.
     double sampleRate() const override { return sampleRate_; }
     std::size_t channelCount() const override { return channels_; }
     /// Whether the file can be read again (sought in, or opened afresh): false for a stream, a
@@ -45,7 +48,8 @@ public:
     void seek(std::size_t frame) override;
 
 private:
-    void open();
+    // Opens the file and checks its header; its facts are the constructor's to keep.
+    SF_INFO open();
     void close();
     // Reads the next frames of the file into the buffer; false at its end.
     bool refill();
@@ -54,6 +58,7 @@ private:
     std::string role_;
     std::size_t maxChannels_;
     sf_private_tag* file_ = nullptr;
+    // The header's facts, fixed once opened.
     double sampleRate_ = 0.0;
     std::size_t channels_ = 0;
     std::size_t framesClaimed_ = 0;
