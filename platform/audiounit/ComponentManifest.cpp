@@ -92,6 +92,11 @@ std::vector<ComponentManifest> readComponentManifests(const fs::path& bundlePath
     std::error_code error;
     if (!fs::is_regular_file(bundlePath / "Info.json", error))
         reject(bundlePath, "there is no Info.json");
+    if (const std::uintmax_t size = fs::file_size(bundlePath / "Info.json", error);
+        !error && size > foundation::Bundle::maximumInfoFileBytes)
+        reject(bundlePath, "Info.json is " + std::to_string(size) + " bytes, more than the "
+                               + std::to_string(foundation::Bundle::maximumInfoFileBytes >> 20)
+                               + " MiB an information file may hold");
     const std::optional<foundation::Bundle> bundle = foundation::Bundle::open(bundlePath);
     if (!bundle)
         reject(bundlePath, "Info.json is not a readable JSON object");

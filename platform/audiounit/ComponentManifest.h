@@ -45,8 +45,9 @@ struct ComponentManifest {
 std::string codesText(const ComponentDescription& description);
 
 /// The components the bundle at bundlePath declares, in the file's order. Throws au::Error
-/// naming the bundle and the first fault when the information file is missing, is not JSON,
-/// or an entry lacks a field or has a field of the wrong form.
+/// naming the bundle and the first fault when the information file is missing, larger than
+/// foundation::Bundle::maximumInfoFileBytes (1 MiB; it is not read then), is not JSON, or an
+/// entry lacks a field or has a field of the wrong form.
 std::vector<ComponentManifest> readComponentManifests(const std::filesystem::path& bundlePath);
 
 } // namespace au

@@ -8,7 +8,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -22,6 +24,20 @@ std::string componentText(const ComponentManifest& manifest)
 {
     return "component \"" + manifest.name + "\" (" + manifest.codesText() + ")";
 }
+
+// What a library that is not a regular file is, for a message.
+struct FileKind {
+    fs::file_type type;
+    const char* text;
+};
+constexpr FileKind fileKinds[] = {
+    {fs::file_type::not_found, "does not exist"},
+    {fs::file_type::directory, "is a directory, not a library"},
+    {fs::file_type::fifo, "is a named pipe, not a library"},
+    {fs::file_type::socket, "is a socket, not a library"},
+    {fs::file_type::block, "is a device, not a library"},
+    {fs::file_type::character, "is a device, not a library"},
+};
 
 // What an exception from the effect says, whatever it is.
 std::string reasonOf(const std::exception_ptr& failure)
@@ -64,8 +80,15 @@ void LoadedComponent::checkLibrary(const ComponentManifest& manifest)
     const std::string failure = componentText(manifest) + " cannot be loaded: ";
     const fs::path& library = manifest.libraryPath;
     std::error_code error;
-    if (!fs::is_regular_file(library, error))
-        throw Error(failure + "its library " + library.string() + " does not exist");
+    const fs::file_type type = fs::status(library, error).type();
+    if (type != fs::file_type::regular) {
+        const auto named = std::find_if(std::begin(fileKinds), std::end(fileKinds),
+                                        [type](const FileKind& kind) { return kind.type == type; });
+        throw Error(failure + "its library " + library.string() + " "
+                    + (named != std::end(fileKinds) ? named->text
+                       : error                      ? "cannot be read: " + error.message()
+                                                    : std::string("is not a regular file, not a library")));
+    }
     // Before dlopen: the loader would map a file cut short and fault on its missing pages.
     if (const std::optional<std::string> fault = sharedObjectFault(library))
         throw Error(failure + "its library " + library.string() + " is truncated or not a shared library (" + *fault

@@ -74,7 +74,11 @@ std::string typeText(std::uint16_t type)
 
 class File {
 public:
-    explicit File(const std::filesystem::path& path) : descriptor_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Not blocking: a named pipe put in the file's place must not hang its opening.
+    explicit File(const std::filesystem::path& path)
+        : descriptor_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
+    {
+    }
     ~File()
     {
         if (descriptor_ >= 0)

@@ -144,7 +144,15 @@ ValidationReport supervise(const Child& child, const ChildValidationOptions& opt
         out.flush();
         report.output.push_back(std::move(line));
     };
-    validation_service::MessageReader reader(add);
+    const std::string verdictPrefix(verdictLinePrefix);
+    // The child's verdict stands only once the child has ended by itself: held until then.
+    std::optional<std::string> childVerdict;
+    validation_service::MessageReader reader([&](std::string line) {
+        if (line.starts_with(verdictPrefix))
+            childVerdict = std::move(line);
+        else
+            add(std::move(line));
+    });
 
     const Clock::time_point deadline = Clock::now() + options.timeout;
     bool open = true;
@@ -176,22 +184,41 @@ ValidationReport supervise(const Child& child, const ChildValidationOptions& opt
     }
     ::close(child.messages);
 
-    if (reader.result()) {
+    const bool killed = end && (end->si_code == CLD_KILLED || end->si_code == CLD_DUMPED);
+    if (reader.result() && end && !killed && end->si_status == 0) {
         report.result = *reader.result();
+        if (childVerdict)
+            add(std::move(*childVerdict));
+    } else if (reader.result()) {
+        // Checked, but then it did not end well: an effect whose teardown crashes or hangs takes
+        // its host down at the end too, so its verdict cannot stand.
+        if (!end) {
+            report.result = ValidationResult::timedOut;
+            add("FAIL  timeout: the validator did not end within " + secondsText(options.timeout)
+                + " after its checks; it was stopped");
+            add(verdictPrefix + "TIMED OUT");
+        } else {
+            report.result = ValidationResult::failed;
+            add("FAIL  process: the validator "
+                + (killed ? "crashed on " + signalText(end->si_status)
+                          : "exited with status " + std::to_string(end->si_status))
+                + " after its checks");
+            add(verdictPrefix + "FAILED");
+        }
     } else if (!end) {
         report.result = ValidationResult::timedOut;
         add("FAIL  timeout: the validation did not finish within " + secondsText(options.timeout)
             + "; the validator was stopped");
-        add("Verdict: TIMED OUT");
-    } else if (end->si_code == CLD_KILLED || end->si_code == CLD_DUMPED) {
+        add(verdictPrefix + "TIMED OUT");
+    } else if (killed) {
         report.result = ValidationResult::failed;
         add("FAIL  process: the validator ended on " + signalText(end->si_status) + " before its verdict");
-        add("Verdict: Validation probably crashed");
+        add(verdictPrefix + "Validation probably crashed");
     } else {
         report.result = ValidationResult::failed;
         add("FAIL  process: the validator exited with status " + std::to_string(end->si_status)
             + " before its verdict");
-        add("Verdict: FAILED");
+        add(verdictPrefix + "FAILED");
     }
     return report;
 }
@@ -201,7 +228,7 @@ ValidationReport startFailure(const ChildValidationOptions& options, int error, 
     ValidationReport report{ValidationResult::failed, {}};
     report.output.push_back("FAIL  process: cannot start the validator " + options.validatorProgram.string() + ": "
                             + errorText(error));
-    report.output.push_back("Verdict: FAILED");
+    report.output.push_back(std::string(verdictLinePrefix) + "FAILED");
     for (const std::string& line : report.output)
         out << line << '\n';
     out.flush();

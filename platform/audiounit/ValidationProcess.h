@@ -31,11 +31,14 @@ struct ChildValidationOptions {
 /// Validates manifest's component the way validateComponent does, but in a child process, so
 /// that an effect that crashes or hangs cannot take the caller with it. The child runs the
 /// validator program in a process group of its own; each report line it makes reaches out as
-/// it arrives. The verdict is the child's when it gives one. Otherwise the report ends with a
-/// "FAIL  process" line saying why and a verdict line:
-///   - the child died on a signal: failed, "Verdict: Validation probably crashed";
-///   - it exited without a verdict: failed;
-///   - it did not finish within options.timeout: timedOut, "Verdict: TIMED OUT";
+/// it arrives, but for the child's verdict line, which is held until the child has ended. The
+/// verdict is the child's when it gives one and then ends by itself with status 0. Otherwise
+/// the report ends with a "FAIL  process" (or "FAIL  timeout") line saying why and a verdict
+/// line:
+///   - the child died on a signal before its verdict: failed, "Verdict: Validation probably
+///     crashed"; after it: failed, "Verdict: FAILED";
+///   - it exited without a verdict, or with a status other than 0 after it: failed;
+///   - it did not end within options.timeout: timedOut, "Verdict: TIMED OUT";
 ///   - the program could not be started: failed.
 /// Whatever happens, when this returns the child's whole process group has been killed and
 /// the child reaped: no process is left behind. Blocks the calling thread (not the main thread's

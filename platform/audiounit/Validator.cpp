@@ -200,7 +200,7 @@ void validateWithResults(const ComponentManifest& manifest, const ValidationOpti
         std::vector<std::string> lines = run->report.lines();
         lines.push_back("FAIL  timeout: the validation did not finish within " + std::to_string(timeout.count())
                         + " ms");
-        lines.push_back("Verdict: TIMED OUT");
+        lines.push_back(std::string(verdictLinePrefix) + "TIMED OUT");
         run->answer(ValidationResult::timedOut, std::move(lines));
     }).detach();
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace au {
@@ -33,6 +34,9 @@ struct ValidationOptions {
     /// validateWithResults gives up waiting after this long and reports timedOut.
     std::chrono::milliseconds timeout{60'000};
 };
+
+/// How the verdict line, the last of a report, begins.
+inline constexpr std::string_view verdictLinePrefix = "Verdict: ";
 
 /// The report of one validation: the result and the report lines (one per check, "PASS  ..."
 /// or "FAIL  ...", then a verdict line).

@@ -53,7 +53,11 @@ std::optional<Bundle> Bundle::open(const fs::path& path)
         QFile file(QString::fromStdString(infoPath.string()));
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        // One byte past the limit tells a file over it, however large it is or grows meanwhile.
+        const QByteArray bytes = file.read(static_cast<qint64>(maximumInfoFileBytes) + 1);
+        if (static_cast<std::uintmax_t>(bytes.size()) > maximumInfoFileBytes)
+            return std::nullopt;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
         if (!document.isObject())
             return std::nullopt;
         info = document.object();

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,8 +25,12 @@ namespace foundation {
 /// Immutable once opened; safe to share between threads.
 class Bundle {
 public:
+    /// The largest information file a bundle may have: a few kilobytes do, and a larger one
+    /// is not read (each program scans every plug-in bundle's).
+    static constexpr std::uintmax_t maximumInfoFileBytes = std::uintmax_t{1} << 20;
+
     /// Opens the directory at path; empty when it is not a directory or its information
-    /// file exists but is not a JSON object.
+    /// file exists but is larger than maximumInfoFileBytes or not a JSON object.
     static std::optional<Bundle> open(const std::filesystem::path& path);
 
     /// The running program's bundle (see the layout above), found once.

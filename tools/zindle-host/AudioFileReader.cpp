@@ -43,12 +43,18 @@ bool seeksExactly(const SF_INFO& info)
 AudioFileReader::AudioFileReader(std::filesystem::path path, std::string role, std::size_t maxChannels)
     : path_(std::move(path)), role_(std::move(role)), maxChannels_(maxChannels)
 {
-    open();
+    const SF_INFO info = open();
+    sampleRate_ = info.samplerate;
+    channels_ = static_cast<std::size_t>(info.channels);
+    framesClaimed_ = static_cast<std::size_t>(info.frames);
+    seeksExactly_ = seeksExactly(info);
+    canReadAgain_ = info.seekable != 0;
+    buffer_.resize(bufferFrames * channels_);
 }
 
 AudioFileReader::~AudioFileReader() { close(); }
 
-void AudioFileReader::open()
+SF_INFO AudioFileReader::open()
 {
     std::error_code error;
     const auto status = std::filesystem::status(path_, error);
@@ -75,13 +81,10 @@ void AudioFileReader::open()
         inputError(role_, path_, "has " + std::to_string(channels) + " channels; this input takes at most "
                                      + std::to_string(maxChannels_));
     }
-    sampleRate_ = info.samplerate;
-    channels_ = channels;
-    framesClaimed_ = static_cast<std::size_t>(info.frames);
-    seeksExactly_ = seeksExactly(info);
-    buffer_.resize(bufferFrames * channels_);
+    position_ = 0;
     bufferStart_ = bufferEnd_ = 0;
     ended_ = false;
+    return info;
 }
 
 void AudioFileReader::close()
@@ -120,26 +123,34 @@ std::size_t AudioFileReader::read(float* const* channels, std::size_t frames)
         bufferStart_ += count;
         done += count;
     }
+    position_ += done;
     return done;
 }
 
 void AudioFileReader::seek(std::size_t frame)
 {
+    if (frame == position_)
+        return;
+    // A stream read again would hang (a named pipe opened anew waits for a writer) or find
+    // nothing (a pipe already drained).
+    if (!canReadAgain_)
+        inputError(role_, path_, "cannot be read again (a pipe)");
     bufferStart_ = bufferEnd_ = 0;
     ended_ = false;
-    if (seeksExactly_ && sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame))
+    if (seeksExactly_ && sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame)) {
+        position_ = frame;
         return;
+    }
     // Past the end, or a file a seek would not land exactly in: read up to the frame from the
     // start, as one reading on would have.
-    const std::size_t channels = channels_;
     close();
-    open();
-    if (channels_ != channels)
+    if (static_cast<std::size_t>(open().channels) != channels_)
         inputError(role_, path_, "changed while it was read");
     for (std::size_t skipped = 0; skipped < frame && refill();) {
         const std::size_t count = std::min(frame - skipped, bufferEnd_);
         bufferStart_ = count;
         skipped += count;
+        position_ = skipped;
     }
 }
 

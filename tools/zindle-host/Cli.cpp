@@ -9,6 +9,7 @@
 #include "tools/zindle-host/ShowSession.h"
 
 #include "platform/audiounit/ValidationProcess.h"
+#include "platform/foundation/Bundle.h"
 
 #include <algorithm>
 #include <array>
@@ -18,12 +19,82 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace zindlehost {
 
 namespace {
 
 constexpr const char* programName = "zindle-host";
+
+// Each command's help: its synopsis (after the program's name) and the lines below it. The
+// whole help lists them all; `<command> --help` shows one.
+struct CommandHelp {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view text;
+};
+
+constexpr std::array commandHelp{
+    CommandHelp{"render", "render <voice> <carrier> -o <out.wav> [options]",
+                R"(        Renders the voice (input bus 0) against the carrier (the side chain, input bus 1)
+        and writes the effect's output as a 32-bit float WAV at the voice's sample rate
+        (RF64, the WAV with 64-bit sizes, past 4 GiB).
+        The carrier is resampled to the voice's rate and looped or cut to its length.
+        Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
+        Either may be a pipe (a named pipe, <(...), /dev/stdin); a carrier from one, which
+        cannot be read again, is kept in memory as it is read, at most 2^25 samples (128
+        MiB, 12 minutes of 44.1 kHz mono), and refused past that.
+        The output appears only when the render succeeds, and may not be one of the inputs;
+        an interrupted render (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) leaves no file behind and
+        an old output as it was. An output that replaces a file keeps its permission bits (and its group).
+    --set <id>=<value>
+        Sets a parameter before rendering, the way a host does. The value is a number or
+        one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.
+        Settings apply in the order given (a mode loads a preset that later ones may change).
+    --automate <id>=<seconds>:<value>[,<seconds>:<value>...]
+        From each time on the parameter holds its value, from that exact sample:
+        --automate formantShift=0:0,2.5:-1200 (times increase; later ones win).
+    --block-size <frames>
+        Frames per render call, 1 to 8192 (default 512).
+)"},
+    CommandHelp{"validate", "validate [--timeout <seconds>]",
+                R"(        Validates the installed effect and prints the report. The effect runs in a
+        process of its own: one that crashes fails the validation, one that takes longer
+        than the timeout (default 30 s) is stopped and fails it as timed out. The verdict
+        counts only when that process then ends by itself, so an effect whose library
+        crashes or hangs as the process ends fails too.
+)"},
+    CommandHelp{"list", "list",
+                R"(        Lists the installed effects: codes, name, version and bundle.
+)"},
+    CommandHelp{"params", "params",
+                R"(        Lists the effect's parameters: identifier, name, unit, range, default and value
+        strings.
+)"},
+    CommandHelp{"carrier", "carrier -o <out.wav> [--seconds <s>] [--rate <Hz>]",
+                R"(        Writes the example carrier, a sawtooth chord that loops seamlessly (default 4 s
+        at 44100 Hz, 16-bit mono).
+)"},
+    CommandHelp{"show", "show [--voice <file>] [--carrier <file>] [--set <id>=<value>...]",
+                R"(        Opens the effect's view in a window while the voice and the carrier play through
+        it in an endless loop, to turn its controls and watch its meters. The sound goes to
+        a running JACK server (connected to its playback ports); without one the effect
+        renders silently in real time. The first line printed says which. The files play
+        as they are read, resampled to the output's rate; one from a pipe is kept whole
+        first, as for render. Files default to the examples in share/zindle/examples; --set
+        as for render.
+)"},
+    CommandHelp{"help", "help [<command>]",
+                R"(        Shows this text, or one command's help alone (as <command> --help does).
+)"},
+};
+
+/// Thrown where a command's arguments ask for its help ("--help" or "-h" in place of an
+/// option): the command prints its help instead of running.
+struct HelpAsked {
+    std::string command;
+};
 
 // Names of au::ParameterUnit, by code.
 constexpr std::array<const char*, 27> unitNames{
@@ -65,10 +136,13 @@ public:
         return std::nullopt;
     }
 
-    /// Consumes a positional argument; an unknown option is an error.
+    /// Consumes a positional argument; an unknown option is an error, and "--help" or "-h"
+    /// throws HelpAsked.
     std::string positional()
     {
         const std::string& argument = current();
+        if (argument == "--help" || argument == "-h")
+            throw HelpAsked{command_};
         if (argument.size() > 1 && argument.front() == '-')
             usageError(command_ + ": unknown option '" + argument + "' (see '" + programName + " help')");
         ++index_;
@@ -131,8 +205,9 @@ int renderCommand(const std::vector<std::string>& arguments, const Console& cons
 
 void expectNoArguments(const std::vector<std::string>& arguments)
 {
-    if (arguments.size() > 1)
-        usageError(arguments[0] + " takes no arguments, got '" + arguments[1] + "'");
+    ArgumentReader reader(arguments, arguments.front());
+    if (!reader.atEnd())
+        usageError(arguments.front() + " takes no arguments, got '" + reader.positional() + "'");
 }
 
 int validateCommand(const std::vector<std::string>& arguments, const Console& console)
@@ -277,6 +352,9 @@ int showCommand(const std::vector<std::string>& arguments, const Console& consol
     console.out << session.outputDescription() << std::endl;
     const int status = showWindow(session, console);
     session.stop();
+    // A file that could no longer be read played silence from then on: the show failed.
+    if (const std::optional<std::string> failure = session.player().inputFailure())
+        throw HostError(ExitCode::inputFile, *failure);
     return status;
 }
 
@@ -284,47 +362,17 @@ int showCommand(const std::vector<std::string>& arguments, const Console& consol
 
 std::string helpText()
 {
-    return R"(Usage: zindle-host <command> [options]
+    std::string text = R"(Usage: zindle-host <command> [options]
 
 Opens the installed Zindle effect (aufx voco Vart) the way a music program does and drives
 it offline, or live in a window.
 
-Commands:
-  render <voice> <carrier> -o <out.wav> [options]
-        Renders the voice (input bus 0) against the carrier (the side chain, input bus 1)
-        and writes the effect's output as a 32-bit float WAV at the voice's sample rate.
-        The carrier is resampled to the voice's rate and looped or cut to its length.
-        Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
-        The output appears only when the render succeeds, and may not be one of the inputs;
-        an interrupted render (Ctrl-C, SIGTERM) leaves no file behind and an old output as
-        it was.
-    --set <id>=<value>
-        Sets a parameter before rendering, the way a host does. The value is a number or
-        one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.
-        Settings apply in the order given (a mode loads a preset that later ones may change).
-    --automate <id>=<seconds>:<value>[,<seconds>:<value>...]
-        From each time on the parameter holds its value, from that exact sample:
-        --automate formantShift=0:0,2.5:-1200 (times increase; later ones win).
-    --block-size <frames>
-        Frames per render call, 1 to 8192 (default 512).
-  validate [--timeout <seconds>]
-                Validates the installed effect and prints the report. The effect runs in a
-                process of its own: one that crashes fails the validation, one that takes
-                longer than the timeout (default 30 s) is stopped and fails it as timed out.
-  list          Lists the installed effects: codes, name, version and bundle.
-  params        Lists the effect's parameters: identifier, name, unit, range, default and
-                value strings.
-  carrier -o <out.wav> [--seconds <s>] [--rate <Hz>]
-                Writes the example carrier, a sawtooth chord that loops seamlessly
-                (default 4 s at 44100 Hz, 16-bit mono).
-  show [--voice <file>] [--carrier <file>] [--set <id>=<value>...]
-                Opens the effect's view in a window while the voice and the carrier play
-                through it in an endless loop, to turn its controls and watch its meters.
-                The sound goes to a running JACK server (connected to its playback ports);
-                without one the effect renders silently in real time. The first line printed
-                says which. Files default to the examples in share/zindle/examples; --set as
-                for render.
-  help          Shows this text.
+Commands ('zindle-host <command> --help' shows one alone):
+)";
+    for (const CommandHelp& command : commandHelp)
+        text.append("  ").append(command.synopsis).append("\n").append(command.text);
+    text += R"(  --version
+        Prints the program's name and version.
 
 Effects are found in the directories of ZINDLE_COMPONENT_PATH (colon-separated), then in
 lib/zindle/Components of the tree this program is in, then in ~/.local/lib/zindle/Components.
@@ -335,8 +383,8 @@ length, the time taken and the real-time factor.
 
 Exit status:
   0  success
-  1  the effect did not pass validation, show cannot open a window or play, or an
-     unexpected failure
+  1  the effect did not pass validation, show cannot open a window or play, standard
+     output cannot be written, or an unexpected failure
   2  bad command line: unknown command or option, unknown parameter, bad value, bad automation
   3  an input file is missing, unreadable, not audio, has more than two channels, or
      runs at a sample rate the effect does not run at (8 kHz to 768 kHz)
@@ -344,6 +392,27 @@ Exit status:
   5  the effect is not installed, does not load, or fails to render
   An interrupted command ends by its signal (the shell shows 130 for Ctrl-C, 143 for SIGTERM).
 )";
+    return text;
+}
+
+std::string versionText()
+{
+    // The product's version, as its bundle gives it to the effect and the application.
+    const std::string version = foundation::Bundle::main().shortVersionString().toStdString();
+    return std::string(programName) + " " + (version.empty() ? "(version unknown)" : version);
+}
+
+std::string commandHelpText(std::string_view command)
+{
+    for (const CommandHelp& help : commandHelp) {
+        if (help.name == command)
+            return "Usage: " + std::string(programName) + " " + std::string(help.synopsis) + "\n"
+                   + std::string(help.text);
+    }
+    std::string names;
+    for (const CommandHelp& help : commandHelp)
+        names.append(names.empty() ? "" : ", ").append(help.name);
+    usageError("help: no command '" + std::string(command) + "' (the commands are " + names + ")");
 }
 
 int report(const Console& console, const HostError& error)
@@ -357,6 +426,9 @@ std::optional<int> checkShowArguments(const std::vector<std::string>& arguments,
     try {
         parseShowOptions(arguments);
         return std::nullopt;
+    } catch (const HelpAsked& asked) {
+        console.out << commandHelpText(asked.command);
+        return static_cast<int>(ExitCode::success);
     } catch (const HostError& error) {
         return report(console, error);
     }
@@ -367,7 +439,15 @@ int run(const std::vector<std::string>& arguments, const Console& console, const
     try {
         const std::string command = arguments.empty() ? std::string() : arguments.front();
         if (command == "help" || command == "--help" || command == "-h") {
-            console.out << helpText();
+            if (arguments.size() > 2)
+                usageError("help takes one command, got '" + arguments[2] + "'");
+            const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
+            console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
+            return static_cast<int>(ExitCode::success);
+        }
+        if (command == "--version") {
+            expectNoArguments(arguments);
+            console.out << versionText() << "\n";
             return static_cast<int>(ExitCode::success);
         }
         if (command == "render")
@@ -384,6 +464,9 @@ int run(const std::vector<std::string>& arguments, const Console& console, const
             return showCommand(arguments, console, showWindow);
         usageError(command.empty() ? "no command given (see '" + std::string(programName) + " help')"
                                    : "unknown command '" + command + "' (see '" + programName + " help')");
+    } catch (const HelpAsked& asked) {
+        console.out << commandHelpText(asked.command);
+        return static_cast<int>(ExitCode::success);
     } catch (const HostError& error) {
         return report(console, error);
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zindlehost {
@@ -31,7 +32,14 @@ std::optional<int> checkShowArguments(const std::vector<std::string>& arguments,
 /// Reports error on console.err as one line, as run does, and returns its exit status.
 int report(const Console& console, const HostError& error);
 
-/// The text of `zindle-host help`.
+/// The text of `zindle-host help`: every command's section, then the rest.
 std::string helpText();
+
+/// One command's help alone, as `zindle-host <command> --help` prints it: a usage line and
+/// the command's section of helpText(). Throws HostError (usage) for a command there is not.
+std::string commandHelpText(std::string_view command);
+
+/// "zindle-host <version>": the product's version, from the main bundle's information file.
+std::string versionText();
 
 } // namespace zindlehost

@@ -12,8 +12,8 @@
 
 namespace zindlehost {
 
-InputFeeder::InputFeeder(const AudioData& voice, const AudioData& carrier, au::FrameCount maxFrames, Ending ending)
-    : voice_(voice), carrier_(carrier), maxFrames_(maxFrames), ending_(ending),
+InputFeeder::InputFeeder(const AudioData& voice, const AudioData& carrier, au::FrameCount maxFrames)
+    : voice_(voice), carrier_(carrier), maxFrames_(maxFrames),
       scratch_(std::max<std::size_t>({voice.channelCount(), carrier.channelCount(), 1}),
                std::vector<float>(maxFrames, 0.0f))
 {
@@ -48,22 +48,13 @@ void InputFeeder::read(const AudioData& source, std::size_t channel, std::int64_
         return;
     }
     const float* samples = source.channels[channel].data();
-    auto position = static_cast<std::size_t>(start);
-    if (ending_ == Ending::silence) {
-        std::size_t copied = 0;
-        if (position < length) {
-            copied = std::min(frames, length - position);
-            std::copy_n(samples + position, copied, destination);
-        }
-        std::fill(destination + copied, destination + frames, 0.0f);
-        return;
+    const auto position = static_cast<std::size_t>(start);
+    std::size_t copied = 0;
+    if (position < length) {
+        copied = std::min(frames, length - position);
+        std::copy_n(samples + position, copied, destination);
     }
-    // A loop shorter than the pull wraps more than once.
-    for (position %= length; frames > 0; position = 0) {
-        const std::size_t run = std::min(frames, length - position);
-        destination = std::copy_n(samples + position, run, destination);
-        frames -= run;
-    }
+    std::fill(destination + copied, destination + frames, 0.0f);
 }
 
 void checkInputRates(const au::AudioUnit& unit, const std::filesystem::path& voice, double voiceRate,

@@ -14,22 +14,17 @@ namespace zindlehost {
 
 /// Answers an effect's pulls of its inputs from signals in memory: the voice for input bus 0,
 /// the carrier (the side chain) for input bus 1, each read at the render call's sample time
-/// (from the signals' origin on the render's timeline). Channels a bus has beyond its
-/// signal's, and any other bus, get silence. Where the effect hands a pull no buffer of its
-/// own, the feeder fills one of its own.
+/// (from the signals' origin on the render's timeline); silence past their end. Channels a bus
+/// has beyond its signal's, and any other bus, get silence. Where the effect hands a pull no
+/// buffer of its own, the feeder fills one of its own.
 ///
 /// The signals are read where they are: they must outlive the feeder and change only between
-/// render calls (an offline render hands over each call's stretch of its inputs).
+/// render calls (a render hands over each call's stretch of its inputs, its origin the call's
+/// sample time).
 class InputFeeder {
 public:
-    /// What a read past a signal's end gives.
-    enum class Ending {
-        silence, // an offline render of a voice: nothing after it
-        loop,    // live playback: the signal again from its start, seamlessly, for ever
-    };
-
     /// Makes every buffer it may need for pulls of up to maxFrames frames. Any thread.
-    InputFeeder(const AudioData& voice, const AudioData& carrier, au::FrameCount maxFrames, Ending ending);
+    InputFeeder(const AudioData& voice, const AudioData& carrier, au::FrameCount maxFrames);
 
     /// The pull-input block: fills count frames of bus into list. A missing list or a pull of
     /// more than maxFrames frames is refused with status::invalidProperty. Render thread:
@@ -48,7 +43,6 @@ private:
     const AudioData& voice_;
     const AudioData& carrier_;
     au::FrameCount maxFrames_;
-    Ending ending_;
     std::int64_t origin_ = 0;
     std::vector<std::vector<float>> scratch_;
 };

@@ -31,39 +31,55 @@ void checkResampling(double from, double to, const std::string& role)
                         "cannot resample the " + role + " from " + hertzText(from) + " to " + hertzText(to));
 }
 
-LoopResampler::LoopResampler(SignalReader& loop, std::size_t period, double rate, std::string role)
-    : loop_(loop), period_(period), role_(std::move(role)), channels_(loop.channelCount()), shifted_(channels_),
-      converter_(nullptr, src_delete)
+LoopResampler::LoopResampler(SignalReader& loop, std::optional<std::size_t> period, double rate, std::string role)
+    : loop_(loop), period_(period.value_or(SIZE_MAX)), startsCold_(!period), role_(std::move(role)),
+      channels_(loop.channelCount()), rate_(rate), shifted_(channels_), converter_(nullptr, src_delete)
 {
     if (period_ == 0)
         throw HostError(ExitCode::inputFile, "the " + role_ + " holds no audio");
-    if (sameRate(loop.sampleRate(), rate)) {
+    if (!sameRate(loop.sampleRate(), rate)) {
+        checkResampling(loop.sampleRate(), rate, role_);
+        const long from = std::lround(loop.sampleRate());
+        const long to = std::lround(rate);
+        ratio_ = static_cast<double>(to) / static_cast<double>(from);
+
+        // A lead-in of whole steps of the rate ratio maps to a whole number of output frames,
+        // so dropping them lands the result on the loop's first sample.
+        const long divisor = std::gcd(from, to);
+        const auto inStep = static_cast<std::size_t>(from / divisor);
+        const auto outStep = static_cast<std::size_t>(to / divisor);
+        const auto minimumLeadIn = static_cast<std::size_t>(4096.0 * std::max(1.0, 1.0 / ratio_));
+        leadIn_ = (minimumLeadIn + inStep - 1) / inStep * inStep;
+        leadInOutput_ = leadIn_ / inStep * outStep;
+
+        int error = 0;
+        converter_.reset(src_new(SRC_SINC_MEDIUM_QUALITY, static_cast<int>(channels_), &error));
+        if (!converter_)
+            throw HostError(ExitCode::inputFile, "cannot resample the " + role_ + ": " + src_strerror(error));
+        chunk_ = AudioData{loop.sampleRate(),
+                           std::vector<std::vector<float>>(channels_, std::vector<float>(chunkFrames))};
+        chunkPointers_ = channelPointers(chunk_);
+        input_.resize(chunkFrames * channels_);
+        output_.resize((static_cast<std::size_t>(std::ceil(chunkFrames * ratio_)) + 16) * channels_);
+    }
+    rewind();
+}
+
+void LoopResampler::rewind()
+{
+    pending_.clear();
+    pendingStart_ = 0;
+    if (!converter_ || startsCold_) {
+        if (converter_)
+            src_reset(converter_.get());
+        toDrop_ = 0;
+        position_ = 0;
         loop_.seek(0);
         return;
     }
-    checkResampling(loop.sampleRate(), rate, role_);
-    const long from = std::lround(loop.sampleRate());
-    const long to = std::lround(rate);
-    ratio_ = static_cast<double>(to) / static_cast<double>(from);
-
-    // A lead-in of whole steps of the rate ratio maps to a whole number of output frames, so
-    // dropping them lands the result on the loop's first sample.
-    const long divisor = std::gcd(from, to);
-    const auto inStep = static_cast<std::size_t>(from / divisor);
-    const auto outStep = static_cast<std::size_t>(to / divisor);
-    const auto minimumLeadIn = static_cast<std::size_t>(4096.0 * std::max(1.0, 1.0 / ratio_));
-    const std::size_t leadIn = (minimumLeadIn + inStep - 1) / inStep * inStep;
-    toDrop_ = leadIn / inStep * outStep;
-
-    int error = 0;
-    converter_.reset(src_new(SRC_SINC_MEDIUM_QUALITY, static_cast<int>(channels_), &error));
-    if (!converter_)
-        throw HostError(ExitCode::inputFile, "cannot resample the " + role_ + ": " + src_strerror(error));
-    chunk_ = AudioData{loop.sampleRate(), std::vector<std::vector<float>>(channels_, std::vector<float>(chunkFrames))};
-    chunkPointers_ = channelPointers(chunk_);
-    input_.resize(chunkFrames * channels_);
-    output_.resize((static_cast<std::size_t>(std::ceil(chunkFrames * ratio_)) + 16) * channels_);
-    position_ = (period_ - leadIn % period_) % period_; // the loop's frame leadIn before its start
+    src_reset(converter_.get());
+    toDrop_ = leadInOutput_;
+    position_ = (period_ - leadIn_ % period_) % period_; // the loop's frame leadIn_ before its start
     loop_.seek(position_);
 }
 
@@ -80,8 +96,11 @@ void LoopResampler::readLoop(float* const* channels, std::size_t frames)
             throw HostError(ExitCode::inputFile, "the " + role_ + " holds no audio any more");
         position_ += got;
         done += got;
-        // At the end of the period, or where a file ends sooner than it did when counted.
+        // At the end of the period, or where a file ends sooner than it did when counted (or,
+        // of no known length, where it ends: its period from then on).
         if (position_ == period_ || got < wanted) {
+            if (period_ == SIZE_MAX)
+                period_ = position_;
             loop_.seek(0);
             position_ = 0;
         }
@@ -150,13 +169,6 @@ AudioData resampleLoop(const AudioData& loop, double rate, const std::string& ro
     const double ratio = static_cast<double>(std::lround(rate)) / static_cast<double>(std::lround(loop.sampleRate));
     return repeatAtRate(loop, rate,
                         std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(loop.frames() * ratio))), role);
-}
-
-AudioData loopAtRate(const AudioData& loop, double rate, const std::string& role)
-{
-    if (sameRate(loop.sampleRate, rate))
-        return loop;
-    return resampleLoop(loop, rate, role);
 }
 
 } // namespace zindlehost

@@ -51,7 +51,7 @@ void OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::v
     AudioData carrierBlock = block(carrier.channelCount());
     std::vector<float*> voiceTail = channelPointers(voiceBlock);
     const std::vector<float*> carrierStretch = channelPointers(carrierBlock);
-    InputFeeder feeder(voiceBlock, carrierBlock, blockSize_, InputFeeder::Ending::silence);
+    InputFeeder feeder(voiceBlock, carrierBlock, blockSize_);
 
     std::size_t held = 0; // frames of the voice in voiceBlock, from now on
     std::size_t next = 0; // first change not yet applied

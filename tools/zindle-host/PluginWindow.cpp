@@ -21,16 +21,18 @@ namespace zindlehost {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+int endingSignal = 0; // main thread
 
-extern "C" void forwardSignal(int)
+extern "C" void forwardSignal(int signalNumber)
 {
-    const char byte = 1;
+    const auto byte = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
 }
 
 /// While it lives, Ctrl-C (SIGINT) and SIGTERM end the event loop like closing the window, so
-/// the playback stops and the audio connection closes properly. A signal handler may only
-/// write to a pipe; the event loop reads it.
+/// the playback stops and the audio connection closes properly; the first of them is kept in
+/// endingSignal. A signal handler may only write to a pipe (the signal's number); the event
+/// loop reads it.
 class QuitOnSignals {
 public:
     QuitOnSignals()
@@ -39,8 +41,10 @@ public:
             return;
         notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [] {
-            char bytes[16];
-            while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+            unsigned char bytes[16];
+            for (ssize_t count; (count = read(signalPipe[0], bytes, sizeof bytes)) > 0;) {
+                if (endingSignal == 0)
+                    endingSignal = bytes[0];
             }
             QApplication::quit();
         });
@@ -91,10 +95,14 @@ int showPluginWindow(ShowSession& session, const Console& console)
 {
     const std::unique_ptr<QWidget> window = makePluginWindow(session);
     window->show();
+    endingSignal = 0;
     const QuitOnSignals quitOnSignals;
     console.out << "showing " << session.effect().manifest().name << "; close the window (or press Ctrl-C) to stop"
                 << std::endl;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return endingSignal != 0 ? 128 + endingSignal : status;
 }
+
+int signalThatEndedTheShow() { return endingSignal; }
 
 } // namespace zindlehost

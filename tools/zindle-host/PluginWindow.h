@@ -16,8 +16,13 @@ class ShowSession;
 std::unique_ptr<QWidget> makePluginWindow(ShowSession& session);
 
 /// The ShowWindow of the program: makes the window, shows it and runs the event loop until it
-/// is closed or the program gets SIGINT or SIGTERM (the effect's model polls its meters on that
-/// loop); returns 0.
+/// is closed (the effect's model polls its meters on that loop); returns 0. SIGINT and SIGTERM
+/// end the loop as closing the window does; it then returns 128 plus the signal's number, and
+/// signalThatEndedTheShow() gives the signal, for the program to end by it once the playback
+/// has stopped.
 int showPluginWindow(ShowSession& session, const Console& console);
+
+/// The signal that ended the last showPluginWindow, or 0. Main thread.
+int signalThatEndedTheShow();
 
 } // namespace zindlehost

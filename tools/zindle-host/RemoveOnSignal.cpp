@@ -1,5 +1,8 @@
 #include "tools/zindle-host/RemoveOnSignal.h"
 
+#include "tools/zindle-host/EndBySignal.h"
+#include "tools/zindle-host/ProgressBar.h"
+
 #include <array>
 #include <atomic>
 #include <climits>
@@ -12,7 +15,8 @@ namespace zindlehost {
 
 namespace {
 
-constexpr std::array<int, 2> cleanedSignals{SIGINT, SIGTERM};
+// What ends a command from outside: Ctrl-C, kill, a terminal that closes, Ctrl-\.
+constexpr std::array<int, 4> cleanedSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the handler may read: fixed storage, never freed, so a signal that races a guard's end
 // reads a stale name at worst (and the guards end only once their file is renamed or gone).
@@ -39,13 +43,11 @@ extern "C" void removeFilesAndEnd(int signalNumber)
         if (slot.armed.load(std::memory_order_acquire))
             unlink(slot.path);
     }
-    // End as the signal would have: the default action, taken once this handler returns (the
-    // signal is blocked until then).
-    struct sigaction defaultAction = {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-    sigaction(signalNumber, &defaultAction, nullptr);
-    raise(signalNumber);
+    ProgressBar::endLineOnSignal();
+    constexpr char notice[] = "zindle-host: interrupted\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, notice, sizeof notice - 1);
+    // End as the signal would have, once this handler returns.
+    endBySignal(signalNumber);
 }
 
 void installHandlers()

@@ -6,12 +6,14 @@
 
 namespace zindlehost {
 
-/// While it lives, an interrupt (SIGINT, Ctrl-C) or SIGTERM first removes the file at path and
-/// then ends the process as that signal does (the shell reports 130 or 143), so an interrupted
-/// command leaves no half-written file behind. A signal the process ignores (SIGINT of a
-/// background job) stays ignored; the dispositions in place before the first guard come back
-/// when the last one goes. At most maximumGuards files are guarded at once; a guard beyond
-/// that removes nothing.
+/// While it lives, an interrupt (SIGINT, Ctrl-C), SIGTERM, a hang-up (SIGHUP, the terminal
+/// closed) or SIGQUIT (Ctrl-\) first removes the file at path, ends a progress bar's line
+/// (ProgressBar), says "zindle-host: interrupted" on standard error and then ends the process
+/// as that signal does (the shell reports 128 plus its number: 130 for SIGINT, 143 for
+/// SIGTERM), so an interrupted command leaves no half-written file behind and the prompt a line
+/// of its own. A signal the process ignores (SIGINT of a background job) stays ignored; the
+/// dispositions in place before the first guard come back when the last one goes. At most
+/// maximumGuards files are guarded at once; a guard beyond that removes nothing.
 ///
 /// Main thread. The handler unlinks on the main thread; another thread that takes the signal
 /// hands it there.
@@ -28,7 +30,7 @@ public:
     /// Whether a signal would remove the file (false only beyond maximumGuards).
     bool isArmed() const { return slot_ >= 0; }
 
-    /// Holds SIGINT and SIGTERM back while it lives: a file made and guarded inside it never
+    /// Holds those signals back while it lives: a file made and guarded inside it never
     /// exists unguarded, whichever thread takes the signal (another thread hands it to the
     /// main thread, where it waits). A held signal arrives when the hold ends. Main thread.
     class HoldSignals {

@@ -105,10 +105,12 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
     // Read through once, for the summary and for the carrier's length, which a damaged header
     // may tell wrong and a loop must have right. A short carrier is kept as it is read, so that
     // a loop is read once however often it repeats; a longer one is read from its file again
-    // each time round.
+    // each time round, unless the file is a stream that cannot be read again.
     constexpr std::size_t mostCarrierFramesKept = std::size_t{1} << 20;
     MeteredReader carrierMeter(carrierFile);
-    const std::optional<AudioData> keptCarrier = readToEnd(carrierMeter, mostCarrierFramesKept);
+    const std::optional<AudioData> keptCarrier =
+        carrierFile.canReadAgain() ? readToEnd(carrierMeter, mostCarrierFramesKept)
+                                   : keepStreamedLoop(carrierMeter, "carrier file", options.carrier);
 
     // Every identifier and value is checked before the first one is set.
     const std::vector<ResolvedSetting> settings = resolveSettings(tree, options.settings);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "tools/zindle-host/AudioDataReader.h"
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/EffectInstance.h"
 #include "tools/zindle-host/LoopPlayer.h"
 #include "tools/zindle-host/ParameterArguments.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +37,14 @@ public:
     /// The block size when no JACK server sets one.
     static constexpr au::FrameCount silentBlockSize = 512;
 
-    /// Reads the voice and the carrier (their own files, else the examples), opens the
-    /// installed effect, applies the settings in order as a host does, opens the audio output
-    /// (JACK, else silence at the voice's rate) and resamples both files to its rate. Nothing
-    /// plays yet. Throws HostError: inputFile for a missing, unreadable or unsupported file
-    /// (one at a rate the effect does not run at included, as for a render), usage for an
-    /// unknown parameter or a bad value, effect when the effect is missing or does not load.
+    /// Opens the voice and the carrier (their own files, else the examples), the installed
+    /// effect, applies the settings in order as a host does, and opens the audio output (JACK,
+    /// else silence at the voice's rate), which both files will be resampled to as they play.
+    /// The files are read as they play; a stream that cannot be read again (a pipe) is kept
+    /// whole as it is read first, up to mostStreamedLoopSamples. Nothing plays yet. Throws
+    /// HostError: inputFile for a missing, unreadable or unsupported file (one at a rate the
+    /// effect does not run at included, as for a render, or a pipe past that bound), usage for
+    /// an unknown parameter or a bad value, effect when the effect is missing or does not load.
     explicit ShowSession(const ShowOptions& options);
     /// Stops before the effect goes.
     ~ShowSession();
@@ -65,12 +70,21 @@ public:
 
     const std::filesystem::path& voicePath() const { return voicePath_; }
     const std::filesystem::path& carrierPath() const { return carrierPath_; }
+    const AudioFileReader& voiceFile() const { return *voiceFile_; }
+    const AudioFileReader& carrierFile() const { return *carrierFile_; }
 
 private:
     std::filesystem::path voicePath_;
     std::filesystem::path carrierPath_;
+    std::unique_ptr<AudioFileReader> voiceFile_;
+    std::unique_ptr<AudioFileReader> carrierFile_;
+    // A stream's frames, kept whole, and their reader.
+    std::optional<AudioData> keptVoice_;
+    std::optional<AudioData> keptCarrier_;
+    std::optional<AudioDataReader> keptVoiceReader_;
+    std::optional<AudioDataReader> keptCarrierReader_;
     std::unique_ptr<EffectInstance> effect_;
-    std::unique_ptr<LoopPlayer> player_; // after the effect: it goes first
+    std::unique_ptr<LoopPlayer> player_; // last: it goes first, before what it reads and plays
 };
 
 } // namespace zindlehost

@@ -1,4 +1,6 @@
+#include "tools/zindle-host/CheckedOutput.h"
 #include "tools/zindle-host/Cli.h"
+#include "tools/zindle-host/EndBySignal.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/PluginWindow.h"
 #include "tools/zindle-host/WindowApplication.h"
@@ -6,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -14,7 +17,20 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const zindlehost::Console console{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+    zindlehost::CheckedOutput standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
+    const zindlehost::Console console{out, std::cerr, isatty(STDERR_FILENO) == 1};
+    // Results that cannot be written (a full disk) fail the command that made them, saying why.
+    const auto finished = [&](int status) {
+        out.flush();
+        if (standardOutput.error() == 0)
+            return status;
+        const int failed = zindlehost::report(
+            console, zindlehost::HostError(zindlehost::ExitCode::failed,
+                                           std::string("cannot write standard output: ")
+                                               + std::strerror(standardOutput.error())));
+        return status == 0 ? failed : status;
+    };
     // First: an effect's principal and model live on the main thread's queue and timers. Only
     // show needs a display, and its command line is checked before one is looked for; the
     // other commands run anywhere.
@@ -25,7 +41,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> application;
     if (shows) {
         if (const auto status = zindlehost::checkShowArguments(arguments, console))
-            return *status;
+            return finished(*status);
         application = zindlehost::openWindowApplication(argc, argv, [&console] {
             return zindlehost::report(console, zindlehost::HostError(zindlehost::ExitCode::failed,
                                                                      "show cannot open a window: no display"));
@@ -36,5 +52,10 @@ int main(int argc, char** argv)
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return zindlehost::run(arguments, console, zindlehost::showPluginWindow);
+    const int status = finished(zindlehost::run(arguments, console, zindlehost::showPluginWindow));
+    // show has stopped its playback by now: it ends by the signal that stopped it, as the
+    // commands that a signal ends outright do.
+    if (const int signalNumber = zindlehost::signalThatEndedTheShow())
+        zindlehost::endBySignal(signalNumber);
+    return status;
 }

@@ -98,6 +98,12 @@ TEST(ValidationProcessTest, EachWayOfFailingIsReportedAndThisProcessGoesOn)
         {"hangs", misbehaving("hang"), ValidationResult::timedOut,
          "FAIL  timeout: the validation did not finish within 1.5 s; the validator was stopped", "Verdict: TIMED OUT",
          1500ms},
+        // The verdict counts only once the validator has ended by itself.
+        {"crashes after its checks", misbehaving("crashesAtExit"), ValidationResult::failed,
+         "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks", "Verdict: FAILED"},
+        {"hangs after its checks", misbehaving("hangsAtExit"), ValidationResult::timedOut,
+         "FAIL  timeout: the validator did not end within 5 s after its checks; it was stopped", "Verdict: TIMED OUT",
+         5s},
     };
     for (const auto& c : cases) {
         std::ostringstream printed;
@@ -111,6 +117,10 @@ TEST(ValidationProcessTest, EachWayOfFailingIsReportedAndThisProcessGoesOn)
                                 [&](const std::string& line) { return line.starts_with(c.failLine); }))
             << c.what << "\n" << joined(report.output);
         EXPECT_THAT(report.output.back(), StartsWith(c.verdict)) << c.what;
+        EXPECT_EQ(std::count_if(report.output.begin(), report.output.end(),
+                                [](const std::string& line) { return line.starts_with("Verdict: "); }),
+                  1)
+            << c.what << ": one verdict\n" << joined(report.output);
         EXPECT_EQ(printed.str(), joined(report.output)) << c.what;
     }
 }

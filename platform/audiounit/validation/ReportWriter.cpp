@@ -34,10 +34,11 @@ ValidationReport ReportWriter::finish()
         failures = failures_;
     }
     const bool passed = failures == 0 && checks > 0;
+    const std::string verdict(verdictLinePrefix);
     if (passed)
-        note("Verdict: PASSED (" + std::to_string(checks) + " checks)");
+        note(verdict + "PASSED (" + std::to_string(checks) + " checks)");
     else
-        note("Verdict: FAILED (" + std::to_string(failures) + " of " + std::to_string(checks) + " checks failed)");
+        note(verdict + "FAILED (" + std::to_string(failures) + " of " + std::to_string(checks) + " checks failed)");
     out_.flush();
     return {passed ? ValidationResult::passed : ValidationResult::failed, lines()};
 }

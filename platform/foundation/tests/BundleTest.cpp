@@ -53,6 +53,13 @@ TEST_F(BundleTest, RefusesWhatIsNotABundle)
     EXPECT_FALSE(foundation::Bundle::open(root() / "missing"));
     EXPECT_FALSE(foundation::Bundle::open(root() / "plain-file"));
     EXPECT_FALSE(foundation::Bundle::open(root() / "Broken.bundle"));
+    // Valid JSON, but past the size an information file may have: not read.
+    const std::string info = R"({"CFBundleName": "Padded"})";
+    const auto limit = static_cast<std::size_t>(foundation::Bundle::maximumInfoFileBytes);
+    write("AtTheLimit.bundle/Info.json", info + std::string(limit - info.size(), ' '));
+    write("Over.bundle/Info.json", info + std::string(limit + 1 - info.size(), ' '));
+    EXPECT_TRUE(foundation::Bundle::open(root() / "AtTheLimit.bundle"));
+    EXPECT_FALSE(foundation::Bundle::open(root() / "Over.bundle"));
     const auto bare = foundation::Bundle::open(root() / "Bare.bundle");
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->resourcePath());

@@ -3,6 +3,7 @@
 #include "TempDirectory.h"
 
 #include "tools/zindle-host/JackOutput.h"
+#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/LoopPlayer.h"
 
 #include <gtest/gtest.h>
@@ -128,9 +129,12 @@ TEST(JackPlayback, ThePlayerRendersInTheServersProcessCallback)
     unit.recordCalls = false;
     const AudioData voice{22050, {ramp(1000, 1.0f)}};
     const AudioData carrier{22050, {ramp(700, -1.0f)}};
-    LoopPlayer player(unit, voice, carrier, std::move(output));
-    EXPECT_EQ(player.voice().sampleRate, 48000) << "the loops take the server's rate";
+    AudioDataReader voiceReader(voice);
+    AudioDataReader carrierReader(carrier);
+    LoopPlayer player(unit, LoopSource{voiceReader, voice.frames()}, LoopSource{carrierReader, carrier.frames()},
+                      std::move(output));
     player.start();
+    EXPECT_EQ(unit.inputBusses()[0].format().sampleRate(), 48000) << "the loops take the server's rate";
     EXPECT_EQ(unit.maximumFramesToRender(), 256u);
     EXPECT_EQ(jack.connectedPorts(), 2) << "to the dummy driver's playback ports";
     EXPECT_EQ(player.outputDescription(), "audio: JACK (system playback)");

@@ -1,7 +1,11 @@
 #include "PlaybackTestSupport.h"
 #include "ProbeUnit.h"
+#include "TempDirectory.h"
 
+#include "tools/zindle-host/AudioDataReader.h"
+#include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/BlockPacer.h"
+#include "tools/zindle-host/FrameRing.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/LoopPlayer.h"
 #include "tools/zindle-host/LoopResampler.h"
@@ -24,6 +28,7 @@ using namespace std::chrono_literals;
 using test::ProbeUnit;
 using test::ramp;
 using test::SteppedOutput;
+using test::TempDirectory;
 using test::waitUntil;
 using ::testing::ElementsAre;
 using ::testing::Pair;
@@ -36,13 +41,18 @@ protected:
     {
         auto output = std::make_unique<SteppedOutput>(outputRate, blockSize);
         stepped = output.get();
-        player.emplace(unit, voice, carrier, std::move(output));
+        voiceReader.emplace(voice);
+        carrierReader.emplace(carrier);
+        player.emplace(unit, LoopSource{*voiceReader, voice.frames()}, LoopSource{*carrierReader, carrier.frames()},
+                       std::move(output));
         return *player;
     }
 
     ProbeUnit unit;
     AudioData voice{22050, {ramp(1000, 1.0f)}};
     AudioData carrier{22050, {ramp(700, -1.0f)}};
+    std::optional<AudioDataReader> voiceReader;
+    std::optional<AudioDataReader> carrierReader;
     SteppedOutput* stepped = nullptr;
     std::optional<LoopPlayer> player;
 };
@@ -69,20 +79,46 @@ TEST_F(LoopPlayerTest, BothInputsLoopSeamlesslyEachAtItsOwnLength)
     EXPECT_EQ(loop.failedRenderCalls(), 0u);
 }
 
-TEST_F(LoopPlayerTest, TheLoopsAreResampledOnceToTheOutputsRate)
+TEST_F(LoopPlayerTest, TheLoopsAreResampledToTheOutputsRateAsTheyPlay)
 {
     voice = AudioData{11025, {ramp(500, 1.0f)}};
     LoopPlayer& loop = makePlayer(22050);
-    const AudioData resampled = resampleLoop(voice, 22050, "voice");
-    ASSERT_EQ(loop.voice().frames(), 1000u);
-    EXPECT_EQ(loop.voice().channels, resampled.channels);
-    EXPECT_EQ(loop.carrier().channels, carrier.channels) << "a loop at the rate already is played as it is";
-
     loop.start();
     EXPECT_EQ(unit.inputBusses()[0].format(), au::AudioFormat::standard(22050, 1));
     for (int i = 0; i < 10; ++i)
         stepped->pull(256);
-    EXPECT_EQ(stepped->played[0], repeatAtRate(resampled, 22050, 2560, "voice").channels[0]);
+    EXPECT_EQ(stepped->played[0], repeatAtRate(voice, 22050, 2560, "voice").channels[0])
+        << "the repetition of the loop, resampled seamlessly";
+    EXPECT_EQ(stepped->played[1], repeatAtRate(carrier, 22050, 2560, "carrier").channels[0])
+        << "a loop at the rate already is played as it is";
+    EXPECT_EQ(loop.framesShort(), 0u) << "what was read ahead at the start lasts these pulls";
+}
+
+// A file plays as it is read, its loop as long as the reading finds it: nothing of it is held
+// beyond what is read ahead.
+TEST_F(LoopPlayerTest, AFilePlaysAsItIsRead)
+{
+    const TempDirectory directory;
+    const auto path = directory.writeAudio("voice.wav", AudioData{11025, {ramp(500, 1.0f)}});
+    AudioFileReader file(path, "voice file", 2);
+    carrierReader.emplace(carrier);
+    auto output = std::make_unique<SteppedOutput>(22050, 256);
+    stepped = output.get();
+    LoopPlayer loop(unit, LoopSource{file, std::nullopt}, LoopSource{*carrierReader, carrier.frames()},
+                    std::move(output));
+    loop.start();
+    for (int i = 0; i < 10; ++i)
+        stepped->pull(256);
+    // Cold at its very start (nothing before the file to filter), seamless at every seam: as
+    // a resampler of the file that learns its length as it goes gives it.
+    AudioFileReader again(path, "voice file", 2);
+    LoopResampler expected(again, std::nullopt, 22050, "voice");
+    std::vector<float> samples(2560);
+    float* channels[] = {samples.data()};
+    expected.read(channels, samples.size());
+    EXPECT_EQ(stepped->played[0], samples);
+    loop.stop();
+    EXPECT_FALSE(loop.inputFailure());
 }
 
 TEST_F(LoopPlayerTest, StartAllocatesForTheOutputAndStopDeallocates)
@@ -154,7 +190,10 @@ protected:
 
 TEST_F(SilentPlaybackTest, RendersBlockAfterBlockUntilStopped)
 {
-    LoopPlayer loop(unit, voice, carrier, std::make_unique<SilentOutput>(22050, 256));
+    AudioDataReader voiceReader(voice);
+    AudioDataReader carrierReader(carrier);
+    LoopPlayer loop(unit, LoopSource{voiceReader, voice.frames()}, LoopSource{carrierReader, carrier.frames()},
+                    std::make_unique<SilentOutput>(22050, 256));
     EXPECT_EQ(loop.output().kind(), AudioOutput::Kind::silent);
     EXPECT_EQ(loop.outputDescription(), "audio: none, rendering silently in real time");
     loop.start();
@@ -173,7 +212,10 @@ TEST_F(SilentPlaybackTest, RendersBlockAfterBlockUntilStopped)
 TEST_F(SilentPlaybackTest, DestroyingAPlayingPlayerStopsItsThread)
 {
     {
-        LoopPlayer loop(unit, voice, carrier, std::make_unique<SilentOutput>(22050, 64));
+        AudioDataReader voiceReader(voice);
+        AudioDataReader carrierReader(carrier);
+        LoopPlayer loop(unit, LoopSource{voiceReader, voice.frames()}, LoopSource{carrierReader, carrier.frames()},
+                        std::make_unique<SilentOutput>(22050, 64));
         loop.start();
         ASSERT_TRUE(waitUntil([&] { return loop.blocksRendered() >= 5; }));
     }
@@ -199,6 +241,38 @@ TEST(AudioOutputChoice, WithoutAJackServerTheOutputIsSilent)
     EXPECT_EQ(output->description(), "audio: none, rendering silently in real time");
     EXPECT_EQ(output->sampleRate(), 32000);
     EXPECT_EQ(output->blockSize(), 300u);
+}
+
+// What the read-ahead hands the render thread: frames in order across the ring's end, no more
+// than were written, no more written than there is room for.
+TEST(FrameRing, HandsOnFramesInOrderAcrossItsEnd)
+{
+    FrameRing ring(2, 5);
+    float left[8] = {};
+    float right[8] = {};
+    float* channels[] = {left, right};
+    const auto written = [](std::initializer_list<float> values, float offset) {
+        std::vector<float> samples(values);
+        for (float& sample : samples)
+            sample += offset;
+        return samples;
+    };
+    const auto write = [&](std::initializer_list<float> values) {
+        const std::vector<float> a = written(values, 0.0f);
+        const std::vector<float> b = written(values, 100.0f);
+        const float* in[] = {a.data(), b.data()};
+        ring.write(in, a.size());
+    };
+    write({1, 2, 3});
+    EXPECT_EQ(ring.writable(), 2u);
+    EXPECT_EQ(ring.read(channels, 2), 2u);
+    EXPECT_EQ(ring.writable(), 4u);
+    write({4, 5, 6, 7}); // round the end
+    EXPECT_EQ(ring.writable(), 0u);
+    EXPECT_EQ(ring.read(channels, 8), 5u) << "only what was written";
+    EXPECT_EQ(std::vector<float>(left, left + 5), (std::vector<float>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(std::vector<float>(right, right + 5), (std::vector<float>{103, 104, 105, 106, 107}));
+    EXPECT_EQ(ring.read(channels, 1), 0u);
 }
 
 // The silent output's timeline: 480 frames at 48 kHz are 10 ms.

@@ -181,6 +181,39 @@ TEST(LoopResampler, ALoopShorterThanTheFilterStillResamples)
         EXPECT_NEAR(resampled.channels[0][i], 0.5 * std::sin(2.0 * std::numbers::pi * i / 20.0), 2e-3) << i;
 }
 
+// A loop whose length its reader finds (a file played as it is read) is the same repetition,
+// but for its very start, where the converter had nothing before it: from the first seam on,
+// seams and all, it is the loop whose length was known, to within rounding; and what rewind
+// gives again is what came first.
+TEST(LoopResampler, ALoopOfNoKnownLengthIsTheSameLoopButForItsColdStart)
+{
+    const struct {
+        double from;
+        double to;
+        std::size_t frames;
+    } cases[] = {{11025, 11025, 500}, {11025, 22050, 500}, {44100, 16000, 4410}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " Hz to " + std::to_string(c.to) + " Hz");
+        const AudioData loop = sineLoop(c.from, c.frames, 7.0);
+        const auto period = static_cast<std::size_t>(c.frames * c.to / c.from); // whole here
+        const std::size_t total = 5 * period;
+        const AudioData known = repeatAtRate(loop, c.to, total, "carrier");
+        AudioDataReader reader(loop);
+        LoopResampler unknown(reader, std::nullopt, c.to, "carrier");
+        std::vector<float> played(total);
+        float* channels[] = {played.data()};
+        unknown.read(channels, total);
+        for (std::size_t i = c.from == c.to ? 0 : period; i < total; ++i)
+            ASSERT_NEAR(played[i], known.channels[0][i], 1e-5) << "frame " << i;
+
+        unknown.rewind();
+        std::vector<float> again(total);
+        float* againChannels[] = {again.data()};
+        unknown.read(againChannels, total);
+        EXPECT_EQ(again, played);
+    }
+}
+
 TEST(LoopResampler, RatesBeyondTheResamplersReachAreRefused)
 {
     const AudioData loop = sineLoop(1000, 100, 1);

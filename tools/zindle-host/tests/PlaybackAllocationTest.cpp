@@ -1,3 +1,4 @@
+#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/LoopPlayer.h"
 #include "tools/zindle-host/SilentOutput.h"
 
@@ -38,7 +39,10 @@ TEST(PlaybackAllocation, TheRenderThreadAllocatesNothingOncePlaying)
     // Short loops, so the measured stretch wraps both many times.
     const AudioData voice{rate, {dsp::test::resonantPulseVoice(9000, 140.0, rate, {700.0, 1800.0})}};
     const AudioData carrier{rate, {dsp::test::sawtooth(5000, 110.0, rate)}};
-    LoopPlayer player(unit, voice, carrier, std::make_unique<SilentOutput>(rate, 128));
+    AudioDataReader voiceReader(voice);
+    AudioDataReader carrierReader(carrier);
+    LoopPlayer player(unit, LoopSource{voiceReader, voice.frames()}, LoopSource{carrierReader, carrier.frames()},
+                      std::make_unique<SilentOutput>(rate, 128));
     player.start();
     // The effect grows its mono buffers in its first calls.
     ASSERT_TRUE(waitForBlocks(player, 20));

@@ -38,10 +38,12 @@ inline CommandResult runInProcess(const std::vector<std::string>& arguments)
 
 /// One command line through the real program (standard error is not a terminal here), its
 /// environment the test's own changed by env's arguments ("NAME=value" entries, or "-u" and
-/// a name); program may be a copy of it.
+/// a name); program may be a copy of it, started through launcher (a command's words, such as
+/// setpriv's) when one is given.
 inline CommandResult runProgram(const std::vector<std::string>& arguments, const TempDirectory& scratch,
                                 const std::vector<std::string>& environment = {},
-                                const std::filesystem::path& program = ZINDLE_HOST_PROGRAM)
+                                const std::filesystem::path& program = ZINDLE_HOST_PROGRAM,
+                                const std::vector<std::string>& launcher = {})
 {
     const auto quoted = [](const std::string& text) {
         std::string word = "'";
@@ -52,6 +54,8 @@ inline CommandResult runProgram(const std::vector<std::string>& arguments, const
     std::string command = environment.empty() ? "" : "env ";
     for (const auto& variable : environment)
         command.append(quoted(variable)).append(" ");
+    for (const auto& word : launcher)
+        command.append(quoted(word)).append(" ");
     command += quoted(program.string());
     for (const auto& argument : arguments)
         command.append(" ").append(quoted(argument));

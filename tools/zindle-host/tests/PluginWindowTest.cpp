@@ -78,7 +78,8 @@ TEST(PluginWindowTest, CtrlCEndsTheShowLikeClosingTheWindow)
     std::ostringstream err;
     const Console console{out, err, false};
     QTimer::singleShot(200, [] { std::raise(SIGINT); });
-    EXPECT_EQ(showPluginWindow(session, console), 0);
+    EXPECT_EQ(showPluginWindow(session, console), 130) << "as the shell shows a command that SIGINT ended";
+    EXPECT_EQ(signalThatEndedTheShow(), SIGINT) << "for the program to end by it";
     EXPECT_TRUE(session.isPlaying()) << "the command stops the session after the window";
     // The handler is gone with the window: SIGINT is back to what it was.
     struct sigaction now = {};

@@ -1,8 +1,10 @@
 #include "PluginTestSupport.h"
+#include "RunningProgram.h"
 
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/EffectInstance.h"
 
+#include "dsp/tests/TestSignals.h"
 #include "platform/audiounit/tests/ComponentTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -10,15 +12,21 @@
 
 #include <QDeadlineTimer>
 
+#include <sndfile.h>
+
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +78,38 @@ TEST_F(HostProgram, ARefusedFeedOverrideIsSaidAndReadsNothing)
     EXPECT_THAT(result.err, HasSubstr("zindle: ZINDLE_UPDATE_FEED_URL \u201chttp://192.0.2.1/feed.xml\u201d is not "
                                       "https and not on this machine: no update check reads a feed"));
     EXPECT_THAT(result.err, ::testing::Not(HasSubstr("reading")));
+}
+
+TEST_F(HostProgram, VersionIsTheProducts)
+{
+    const auto result = runProgram({"--version"}, directory);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "zindle-host " ZINDLE_PROJECT_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+}
+
+// Each command's help alone, however it is asked for: the command's own section of the whole
+// help. show's needs no display.
+TEST_F(HostProgram, EachCommandHasItsOwnHelp)
+{
+    const std::vector<std::string> noDisplay{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+    const std::string whole = runProgram({"help"}, directory).out;
+    for (const std::string command : {"render", "validate", "list", "params", "carrier", "show", "help"}) {
+        const std::vector<std::vector<std::string>> requests{{command, "--help"}, {command, "-h"}, {"help", command}};
+        for (const auto& request : requests) {
+            const auto result = runProgram(request, directory, noDisplay);
+            EXPECT_EQ(result.exitCode, 0) << request[0] << " " << request[1] << "\n" << result.err;
+            EXPECT_EQ(result.err, "") << request[0] << " " << request[1];
+            EXPECT_THAT(result.out, StartsWith("Usage: zindle-host " + command)) << request[0] << " " << request[1];
+            const std::string section = "  " + result.out.substr(std::min(result.out.size(), std::size_t(19)));
+            EXPECT_THAT(whole, HasSubstr("\n" + section)) << "the whole help holds the same section";
+            EXPECT_LT(section.size() * 2, whole.size()) << "the section alone";
+        }
+    }
+    const auto unknown = runProgram({"help", "frobnicate"}, directory);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "zindle-host: help: no command 'frobnicate' (the commands are render, validate, list, "
+                           "params, carrier, show, help)\n");
 }
 
 TEST_F(HostProgram, RendersTheExampleAsTheUnitDoesInProcess)
@@ -126,34 +166,103 @@ std::string contents(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The effect's library damaged on disk, cut short or not a library at all: every command that
-// opens the effect says so and exits 5, none dies of the cut (SIGBUS in the dynamic loader).
+// A WAV file of frames silent 16-bit mono frames at rate that takes no room on disk: a header
+// and a hole.
+std::filesystem::path writeSparseSilence(const std::filesystem::path& path, std::uint32_t rate, std::uint32_t frames)
+{
+    const auto little = [](std::string& bytes, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const std::uint32_t dataBytes = frames * 2;
+    std::string header = "RIFF";
+    little(header, 36 + dataBytes, 4);
+    header += "WAVEfmt ";
+    for (const auto& [value, size] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {rate, 4}, {rate * 2, 4}, {2u, 2}, {16u, 2}})
+        little(header, value, size);
+    header += "data";
+    little(header, dataBytes, 4);
+    std::ofstream(path, std::ios::binary) << header;
+    std::filesystem::resize_file(path, header.size() + dataBytes);
+    return path;
+}
+
+// An output past 4 GiB, where a WAV header's 32-bit sizes would wrap, is written as RF64 and
+// reads back whole; a smaller one stays a plain WAV. The voice is silent and sparse on disk, the
+// output takes 4.3 GB while the test runs.
+TEST_F(HostProgram, AnOutputPast4GiBIsWrittenAsRf64AndReadsBackWhole)
+{
+    constexpr std::uint32_t rate = 8000;
+    constexpr std::uint32_t frames = 540'000'000; // stereo 32-bit float: 4.32 GB
+    constexpr std::uintmax_t outputBytes = std::uintmax_t{frames} * 2 * sizeof(float);
+    const std::uintmax_t available = std::filesystem::space(directory.path()).available;
+    if (available < outputBytes + (std::uintmax_t{1} << 30))
+        GTEST_SKIP() << "the output takes " << outputBytes / 1'000'000 << " MB, and " << directory.path()
+                     << " has only " << available / 1'000'000 << " MB free";
+    const auto voice = writeSparseSilence(directory / "voice.wav", rate, frames);
+    const auto carrier = directory.writeAudio("carrier.wav", makeCarrierChord(rate, 1.0));
+    const auto output = directory / "out.wav";
+    const auto result = runProgram({"render", voice.string(), carrier.string(), "-o", output.string()}, directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("  length   67500.000 s (540000000 frames)\n"));
+
+    SF_INFO info{};
+    SNDFILE* file = sf_open(output.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_RF64);
+    EXPECT_EQ(info.frames, frames);
+    std::vector<float> tail(2 * 2000);
+    EXPECT_EQ(sf_seek(file, frames - 1000, SEEK_SET), frames - 1000);
+    EXPECT_EQ(sf_readf_float(file, tail.data(), 2000), 1000) << "the last frames are there, and no more";
+    sf_close(file);
+    std::filesystem::remove(output);
+
+    // Short of the limit: a WAV file as any reader knows it.
+    const auto small = directory / "small.wav";
+    ASSERT_EQ(runProgram({"render", carrier.string(), carrier.string(), "-o", small.string()}, directory).exitCode, 0);
+    const std::string start = contents(small).substr(0, 12);
+    EXPECT_EQ(start.substr(0, 4), "RIFF");
+    EXPECT_EQ(start.substr(8, 4), "WAVE");
+}
+
+// The effect's library damaged on disk, cut short or not a library at all, or not even a file:
+// every command that opens the effect says so and exits 5, none dies of the cut (SIGBUS in the
+// dynamic loader) or hangs opening a pipe.
 TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
 {
+    namespace fs = std::filesystem;
     const au::ComponentManifest installed = findInstalledEffect(au::ComponentRegistry(), zindleEffect);
     const std::string library = contents(installed.libraryPath);
     const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
     const auto output = directory / "out.wav";
+    const auto write = [](const std::string& bytes) {
+        return [bytes](const fs::path& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; };
+    };
+    const std::string notALibrary = " is truncated or not a shared library (";
 
     const struct {
         const char* what;
-        std::string contents;
-        std::string reason;
+        std::function<void(const fs::path&)> make;
+        std::string said; // after "its library <path>"
     } damages[] = {
-        {"cut short", library.substr(0, library.size() / 2),
-         "it is " + std::to_string(library.size() / 2) + " bytes long, but its segment "},
-        {"not a library", "not a library\n", "it is not an ELF file"},
+        {"cut short", write(library.substr(0, library.size() / 2)),
+         notALibrary + "it is " + std::to_string(library.size() / 2) + " bytes long, but its segment "},
+        {"not a library", write("not a library\n"), notALibrary + "it is not an ELF file"},
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }, " is a directory, not a library"},
+        {"a named pipe", [](const fs::path& path) { mkfifo(path.c_str(), 0600); }, " is a named pipe, not a library"},
+        {"a symbolic link loop", [](const fs::path& path) { fs::create_symlink(path.filename(), path); },
+         " cannot be read: Too many levels of symbolic links"},
     };
     for (const auto& damage : damages) {
         const auto components = directory / "Components";
         const auto bundle = components / installed.bundlePath.filename();
-        std::filesystem::create_directories(bundle);
-        std::filesystem::copy_file(installed.bundlePath / "Info.json", bundle / "Info.json",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::ofstream(bundle / installed.libraryPath.filename(), std::ios::binary | std::ios::trunc) << damage.contents;
+        const auto damaged = bundle / installed.libraryPath.filename();
+        fs::remove_all(components);
+        fs::create_directories(bundle);
+        fs::copy_file(installed.bundlePath / "Info.json", bundle / "Info.json");
+        damage.make(damaged);
         const std::string expected = "zindle-host: component \"Vart: Zindle\" (aufx voco Vart) cannot be loaded: its "
-                                     "library " + (bundle / installed.libraryPath.filename()).string()
-                                     + " is truncated or not a shared library (" + damage.reason;
+                                     "library " + damaged.string() + damage.said;
         for (const std::vector<std::string>& command :
              {std::vector<std::string>{"params"}, {"validate"},
               {"render", voice.string(), voice.string(), "-o", output.string()}}) {
@@ -162,7 +271,136 @@ TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
             EXPECT_THAT(result.err, StartsWith(expected)) << damage.what << ", " << command[0];
             EXPECT_EQ(result.out, "") << damage.what << ", " << command[0];
         }
-        EXPECT_FALSE(std::filesystem::exists(output)) << damage.what;
+        EXPECT_FALSE(fs::exists(output)) << damage.what;
+    }
+}
+
+// An information file over 1 MiB is no manifest: its bundle is skipped with the usual warning
+// before a byte of it is read, however large it is (3 GB, sparse, here).
+TEST_F(HostProgram, AManifestOver1MiBIsSkippedUnread)
+{
+    namespace fs = std::filesystem;
+    const auto components = directory / "Components";
+    const std::string manifest = R"({"AudioComponents": [{"type": "aufx", "subtype": "pad ", "manufacturer": "Test",)"
+                                 R"( "name": "Test: padded", "version": 1, "library": "Padded.so"}]})";
+    // The manifest, then spaces (still JSON) or a hole (no disk, and no JSON if read) to size.
+    const auto bundle = [&](const std::string& name, std::uintmax_t size, bool padded) {
+        const auto path = components / (name + ".component");
+        fs::create_directories(path);
+        std::ofstream(path / "Info.json") << manifest << std::string(padded ? size - manifest.size() : 0, ' ');
+        fs::resize_file(path / "Info.json", size);
+        return path;
+    };
+    const auto atTheLimit = bundle("AtTheLimit", 1 << 20, true);
+    const auto huge = bundle("Huge", 3'000'000'000, false);
+    const auto over = bundle("Over", (1 << 20) + 1, true);
+
+    const auto result = runProgram({"list"}, directory, {"ZINDLE_COMPONENT_PATH=" + components.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, ::testing::ContainsRegex("aufx pad  Test +Test: padded +0\\.0\\.1 +"
+                                                     + atTheLimit.string() + "\n"));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr(huge.string())));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr(over.string())));
+    const auto warning = [](const fs::path& path, const std::string& bytes) {
+        return "warning: component bundle " + path.string() + ": Info.json is " + bytes
+               + " bytes, more than the 1 MiB an information file may hold; skipped\n";
+    };
+    EXPECT_EQ(result.err, warning(huge, "3000000000") + warning(over, "1048577"));
+}
+
+// Whatever keeps the output from being made is an output error (exit 4) that says why, never a
+// library's exception. Root passes every permission: it is refused one without its capabilities.
+TEST_F(HostProgram, EveryOutputPathFailureIsAnOutputErrorWithItsReason)
+{
+    namespace fs = std::filesystem;
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    fs::create_directory_symlink("loop", directory / "loop");
+    fs::create_symlink("itself.wav", directory / "itself.wav");
+    fs::create_directory(directory / "locked");
+    fs::permissions(directory / "locked", fs::perms::owner_read | fs::perms::owner_write);
+    std::string pastPathMax = directory.path().string();
+    while (pastPathMax.size() <= PATH_MAX)
+        pastPathMax += "/.";
+    const std::vector<std::string> withoutCapabilities{"setpriv", "--bounding-set=-all", "--inh-caps=-all", "--"};
+    const struct {
+        fs::path output;
+        std::string reason;
+        std::vector<std::string> launcher;
+    } cases[] = {
+        {directory / "loop" / "out.wav", "Too many levels of symbolic links", {}},
+        {directory / "itself.wav", "Too many levels of symbolic links", {}},
+        {directory / "locked" / "out.wav", "Permission denied",
+         geteuid() == 0 ? withoutCapabilities : std::vector<std::string>{}},
+        {pastPathMax + "/out.wav", "File name too long", {}},
+    };
+    for (const auto& c : cases) {
+        const auto result = runProgram({"render", voice.string(), voice.string(), "-o", c.output.string()}, directory,
+                                       {}, ZINDLE_HOST_PROGRAM, c.launcher);
+        EXPECT_EQ(result.exitCode, 4) << c.reason << "\n" << result.err;
+        EXPECT_EQ(result.err, "zindle-host: cannot write output '" + c.output.string() + "': " + c.reason + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+    fs::permissions(directory / "locked", fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(directory / "locked"));
+    EXPECT_EQ(directory.entries(), (std::vector<std::string>{"itself.wav", "locked", "loop", "voice.wav"}));
+}
+
+// Any name the file system takes is a name the output can have, however close to its limit of
+// 255 bytes: the hidden file it is written to first has a name of bounded length too.
+TEST_F(HostProgram, AnOutputNameOfAnyLengthTheFileSystemTakesIsWritten)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    std::string cjk;
+    for (int i = 0; i < 83; ++i)
+        cjk += "\u58f0"; // three bytes each
+    for (const std::string& name : {std::string(251, 'a') + ".wav", cjk + ".wav"}) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const auto output = directory / name;
+        const auto result = runProgram({"render", voice.string(), voice.string(), "-o", output.string()}, directory);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(std::filesystem::is_regular_file(output));
+        EXPECT_EQ(directory.entries().size(), 2u) << "the voice and the output, no hidden file";
+        std::filesystem::remove(output);
+    }
+}
+
+// An output that replaces a file keeps who may read it: the old file's permission bits, and its
+// group where this user may give it.
+TEST_F(HostProgram, AnOutputThatReplacesAFileKeepsItsPermissionsAndGroup)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    // Root may give any group; another user one of its own.
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    std::optional<gid_t> otherGroup;
+    if (geteuid() == 0)
+        otherGroup = 65534;
+    for (const gid_t group : groups)
+        if (!otherGroup && group != getegid())
+            otherGroup = group;
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool ownGroup;
+    } cases[] = {
+        {"a private file", 0600, false},
+        {"a file its group reads", 0640, true},
+        {"a file everyone writes", 0666, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto output = directory / "out.wav";
+        std::ofstream(output) << "the old output";
+        ASSERT_EQ(chmod(output.c_str(), c.mode), 0);
+        const gid_t group = c.ownGroup && otherGroup ? *otherGroup : getegid();
+        ASSERT_EQ(chown(output.c_str(), static_cast<uid_t>(-1), group), 0);
+        const auto result = runProgram({"render", voice.string(), voice.string(), "-o", output.string()}, directory);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        struct stat info {};
+        ASSERT_EQ(stat(output.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(info.st_gid, group);
+        EXPECT_NE(contents(output), "the old output");
     }
 }
 
@@ -354,8 +592,9 @@ TEST_F(HostProgram, RefusesAnOutputThatIsOneOfItsInputsByAnyName)
     EXPECT_EQ(directory.entries(), (std::vector<std::string>{"carrier.wav", "linked.wav", "sub", "voice.wav"}));
 }
 
-// Ctrl-C or SIGTERM while the output is being written: the temporary file goes, the old output
-// stays as it was, and the program ends by the signal (which a shell reports as 130 or 143).
+// Ctrl-C, SIGTERM, a closed terminal (SIGHUP) or Ctrl-\ (SIGQUIT) while the output is being
+// written: the temporary file goes, the old output stays as it was, and the program ends by the
+// signal (which a shell reports as 128 plus its number).
 TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
 {
     std::filesystem::create_directory(directory / "out");
@@ -363,23 +602,12 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
     const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
     const auto output = directory / "out/result.wav";
     const std::string oldOutput = "the previous render\n";
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signalNumber));
         std::ofstream(output, std::ios::binary) << oldOutput;
 
-        const std::vector<std::string> arguments{ZINDLE_HOST_PROGRAM, "render", input.string(), input.string(), "-o",
-                                                 output.string(), "--block-size", "1"};
-        std::vector<char*> argv;
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        test::RunningProgram render(
+            {"render", input.string(), input.string(), "-o", output.string(), "--block-size", "1"}, directory);
 
         // Wait for the temporary file: from then on the render is writing.
         const auto temporaryExists = [&] {
@@ -388,21 +616,183 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
                     return true;
             return false;
         };
-        int status = 0;
         const QDeadlineTimer deadline(std::chrono::seconds(60)); // only keeps a broken run from hanging
         while (!temporaryExists() && !deadline.hasExpired()) {
-            ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the render ended unsignalled, status " << status;
+            ASSERT_FALSE(render.ended()) << "the render ended unsignalled, " << test::statusText(render.wait());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(temporaryExists());
-        kill(child, signalNumber);
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        render.signal(signalNumber);
+        const int status = render.wait();
 
         EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
+        EXPECT_EQ(render.errors(), "zindle-host: interrupted\n");
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"});
         EXPECT_EQ(contents(output), oldOutput);
     }
+}
+
+// Ctrl-C during a render at a terminal: the progress line is ended and the program says it was
+// interrupted, so that the shell's prompt starts a line of its own.
+TEST_F(HostProgram, AnInterruptedRenderEndsItsProgressLineAndSaysSo)
+{
+    const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
+    test::RunOptions atATerminal;
+    atATerminal.terminal = true;
+    test::RunningProgram render({"render", input.string(), input.string(), "-o", (directory / "out.wav").string(),
+                                 "--block-size", "1"},
+                                directory, atATerminal);
+    ASSERT_TRUE(render.waitForOutput("%")) << render.output();
+    render.signal(SIGINT);
+    const int status = render.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << test::statusText(status);
+    // The terminal turns each line feed into a carriage return and a line feed.
+    const std::string text = render.output();
+    EXPECT_THAT(text, ::testing::ContainsRegex("rendering \\[[#.]+\\] [0-9]+%"));
+    EXPECT_THAT(text, ::testing::EndsWith("%\r\nzindle-host: interrupted\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(directory / "out.wav"));
+}
+
+// A carrier read from a stream that cannot be read again, a named pipe or a pipe on standard
+// input (as <(...) gives), is kept whole as it is read and loops as the same carrier from a file
+// does, however long (past 2^20 frames, from where a file's carrier is read again instead); one
+// past the bound of what is kept is refused in words. Nothing is opened twice, nothing hangs.
+TEST_F(HostProgram, ACarrierFromAPipeIsKeptWholeUpToItsBound)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.5));
+    // A loop of 2^20 + 4410 frames, at the voice's rate and resampled.
+    const auto carrier = directory.writeAudio(
+        "carrier.wav", test::makeAudio(22050, {dsp::test::sawtooth((1 << 20) + 4410, 110.0, 22050)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    const auto carrier16k = directory.writeAudio(
+        "carrier16k.wav", test::makeAudio(16000, {dsp::test::sawtooth((1 << 20) + 4410, 110.0, 16000)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    const auto render = [&](const std::filesystem::path& from, const test::RunOptions& options,
+                            const std::string& name) {
+        test::RunningProgram program({"render", voice.string(), from.string(), "-o", (directory / name).string(),
+                                      "--set", "whiteNoiseLevel=-60"},
+                                     directory, options);
+        const int status = program.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::statusText(status) << program.errors();
+        return std::filesystem::exists(directory / name) ? readAudioFile(directory / name, "output", 2) : AudioData{};
+    };
+    const std::filesystem::path fifo = directory / "carrier.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& file : {carrier, carrier16k}) {
+        SCOPED_TRACE(file.filename().string());
+        const AudioData fromFile = render(file, {}, "from-file.wav");
+        {
+            const test::PipeFeeder feeder(file, fifo);
+            EXPECT_TRUE(render(fifo, {}, "from-fifo.wav").channels == fromFile.channels) << "a named pipe";
+        }
+        test::RunOptions piped;
+        piped.pipedInput = file;
+        EXPECT_TRUE(render("/dev/stdin", piped, "from-stdin.wav").channels == fromFile.channels) << "a pipe";
+    }
+
+    // Past the bound: 2^25 samples (128 MiB) kept at most.
+    const auto tooLong = writeSparseSilence(directory / "too-long.wav", 8000, (1 << 25) + 1);
+    test::RunOptions piped;
+    piped.pipedInput = tooLong;
+    test::RunningProgram program(
+        {"render", voice.string(), "/dev/stdin", "-o", (directory / "refused.wav").string()}, directory, piped);
+    const int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << test::statusText(status);
+    EXPECT_EQ(program.errors(), "zindle-host: carrier file '/dev/stdin' cannot be read again (a pipe), and a loop "
+                                "read from a pipe is kept whole, at most 33554432 samples (128 MiB); this one holds "
+                                "more: save it to a file first\n");
+    EXPECT_FALSE(std::filesystem::exists(directory / "refused.wav"));
+}
+
+// A command whose results cannot be written (standard output on a full disk) fails, saying why,
+// instead of ending well having said nothing.
+TEST_F(HostProgram, AFailedWriteToStandardOutputIsAnError)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
+    const std::vector<std::vector<std::string>> commands{
+        {"list"}, {"params"}, {"validate"}, {"help"}, {"render", "--help"}, {"--version"},
+        {"render", voice.string(), voice.string(), "-o", (directory / "out.wav").string()}};
+    test::RunOptions fullDisk;
+    fullDisk.standardOutput = "/dev/full";
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0] + (command.size() > 1 ? " " + command[1] : std::string()));
+        test::RunningProgram program(command, directory, fullDisk);
+        const int status = program.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << test::statusText(status);
+        EXPECT_EQ(program.errors(), "zindle-host: cannot write standard output: No space left on device\n");
+    }
+}
+
+// Ctrl-C or SIGTERM stops show as closing its window does, and then the program ends by that
+// signal (the shell shows 130 or 143), as every command does.
+TEST_F(HostProgram, ShowEndsByTheSignalThatStopsIt)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        test::RunOptions offscreen;
+        offscreen.environment = {"QT_QPA_PLATFORM=offscreen"};
+        test::RunningProgram show({"show"}, directory, offscreen);
+        ASSERT_TRUE(show.waitForOutput("close the window (or press Ctrl-C) to stop\n")) << show.errors();
+        show.signal(signalNumber);
+        const int status = show.wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << test::statusText(status);
+        EXPECT_EQ(show.errors(), "");
+    }
+}
+
+// The peak resident memory of a running process, from the kernel's count.
+std::size_t peakResidentBytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stoull(line.substr(6)) * 1024;
+    ADD_FAILURE() << "no VmHWM for process " << pid;
+    return 0;
+}
+
+// show streams its files through the readers and the looping resampler that render uses: its
+// memory grows neither with the files' lengths nor with the ratio of their rates. A voice at
+// 768 kHz against a 3-minute carrier at 8 kHz (2.9 MB) took 1.1 GB, both read and the carrier
+// resampled whole, before anything played.
+TEST_F(HostProgram, ShowStreamsItsFilesInMemoryOfItsOwn)
+{
+    const auto voice = directory.writeAudio(
+        "v768k.wav", test::makeAudio(768000, {dsp::test::sawtooth(768000 / 4, 220.0, 768000)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    const auto carrier = directory.writeAudio(
+        "c8k-3min.wav", test::makeAudio(8000, {dsp::test::sawtooth(8000 * 180, 110.0, 8000)}),
+        test::TempDirectory::SampleFormat::pcm16);
+    test::RunOptions offscreen;
+    offscreen.environment = {"QT_QPA_PLATFORM=offscreen"};
+    test::RunningProgram show({"show", "--voice", voice.string(), "--carrier", carrier.string()}, directory,
+                              offscreen);
+    ASSERT_TRUE(show.waitForOutput("to stop\n")) << show.errors();
+    // The voice loops every quarter of a second: let it go round a few times.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t peak = peakResidentBytes(show.pid());
+    EXPECT_LT(peak, std::size_t{150} << 20) << peak / 1'000'000 << " MB";
+    EXPECT_FALSE(show.ended()) << show.errors();
+    show.signal(SIGTERM);
+    show.wait();
+    EXPECT_EQ(show.errors(), "");
+}
+
+// A voice or carrier from a pipe, which show cannot read again as it loops, is kept whole as it
+// is read, and plays.
+TEST_F(HostProgram, ShowPlaysAVoiceFromAPipe)
+{
+    const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.5));
+    test::RunOptions piped;
+    piped.environment = {"QT_QPA_PLATFORM=offscreen"};
+    piped.pipedInput = voice;
+    test::RunningProgram show({"show", "--voice", "/dev/stdin"}, directory, piped);
+    ASSERT_TRUE(show.waitForOutput("to stop\n")) << show.errors();
+    show.signal(SIGTERM);
+    const int status = show.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << test::statusText(status) << show.errors();
+    EXPECT_EQ(show.errors(), "");
 }
 
 TEST_F(HostProgram, WritesTheCarrier)
@@ -423,8 +813,9 @@ TEST_F(HostProgram, WritesTheCarrier)
 // the program goes on to report it.
 TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
 {
-    // Only the effect that hangs gets a short limit; the crash must come however loaded the
-    // machine is.
+    // Only the effects that hang get a short limit; the crash must come however loaded the
+    // machine is. The verdict of an effect that passes its checks counts only once the validator
+    // has ended by itself.
     const struct {
         const char* misbehaviour;
         const char* verdict;
@@ -432,6 +823,12 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
     } cases[] = {
         {"crash", "Verdict: Validation probably crashed\n", "30"},
         {"hang", "Verdict: TIMED OUT\n", "1.5"},
+        {"crashesAtExit",
+         "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks\nVerdict: FAILED\n",
+         "30"},
+        {"hangsAtExit",
+         "FAIL  timeout: the validator did not end within 5 s after its checks; it was stopped\nVerdict: TIMED OUT\n",
+         "5"},
     };
     for (const auto& [misbehaviour, verdict, timeout] : cases) {
         // Installed under the product's codes, so that validate picks it.
@@ -451,6 +848,7 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
         EXPECT_EQ(result.exitCode, 1) << misbehaviour << "\n" << result.out << result.err;
         EXPECT_THAT(result.out, StartsWith("Validating \"An effect\" (aufx voco Vart)")) << misbehaviour;
         EXPECT_THAT(result.out, ::testing::EndsWith(verdict)) << misbehaviour;
+        EXPECT_THAT(result.out, ::testing::Not(HasSubstr("PASSED"))) << misbehaviour;
     }
 }
 

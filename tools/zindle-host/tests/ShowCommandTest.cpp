@@ -1,6 +1,7 @@
 #include "PlaybackTestSupport.h"
 #include "PluginTestSupport.h"
 
+#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/LoopPlayer.h"
 #include "tools/zindle-host/ShowSession.h"
@@ -34,7 +35,10 @@ TEST(LivePlayback, TheEffectsMetersFollowThePlayback)
     const AudioData carrier = makeCarrierChord(voice.sampleRate, 1.0);
     ASSERT_EQ(settings.voiceInLevel(), 0.0);
 
-    LoopPlayer player(*unit, voice, carrier, std::make_unique<SilentOutput>(voice.sampleRate, 512));
+    AudioDataReader voiceReader(voice);
+    AudioDataReader carrierReader(carrier);
+    LoopPlayer player(*unit, LoopSource{voiceReader, voice.frames()}, LoopSource{carrierReader, carrier.frames()},
+                      std::make_unique<SilentOutput>(voice.sampleRate, 512));
     player.start();
     EXPECT_TRUE(waitUntil(
         [&] { return settings.synthInLevel() > 0.0 && settings.voiceInLevel() > 0.0 && settings.outLevel() > 0.0; },
@@ -68,7 +72,7 @@ ShowWindow watchingWindow(WindowView& view, int exitCode = 0)
         view.outputGain = findParameter(session.effect().parameterTree(), "outputGain")->value();
         view.voice = session.voicePath();
         view.carrier = session.carrierPath();
-        view.voiceFrames = session.player().voice().frames();
+        view.voiceFrames = session.voiceFile().framesClaimed();
         return exitCode;
     };
 }
@@ -162,6 +166,20 @@ TEST_F(HostShowCommand, FailuresSayWhyInOneLineAndOpenNoWindow)
         EXPECT_EQ(result.out, "");
         EXPECT_FALSE(window.called) << c.message;
     }
+}
+
+// A file that can no longer be read while it plays (here: emptied) plays silence from then on,
+// and the show ends as a failure that says so.
+TEST_F(HostShowCommand, AFileThatCanNoLongerBeReadFailsTheShow)
+{
+    const auto result = show({"show", "--voice", voicePath.string(), "--carrier", carrierPath.string()},
+                             [this](ShowSession& session, const Console&) {
+                                 std::filesystem::resize_file(voicePath, 0);
+                                 waitUntil([&] { return session.player().inputFailure().has_value(); });
+                                 return 0;
+                             });
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "zindle-host: the voice holds no audio any more\n");
 }
 
 TEST_F(HostShowCommand, AProgramWithoutAWindowSaysSo)

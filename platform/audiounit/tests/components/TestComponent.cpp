@@ -13,8 +13,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <optional>
+
+#include <unistd.h>
 
 namespace au::test {
 namespace {
@@ -28,8 +31,25 @@ enum class Fault {
     denormalTail,      // adds an echo whose decaying tail turns denormal (nothing flushes it)
     absurdLimits,      // claims no frame limit at all and indexes values far from 0
     narrowRates,       // runs at 8000 to 48000 Hz only, and writes NaN at 8000 Hz
+    crashesAtExit,     // a sound effect whose library's static teardown dies on SIGSEGV
+    hangsAtExit,       // a sound effect whose library's static teardown never returns
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
+
+// The library's static teardown: it runs as the process that loaded the library ends.
+struct Teardown {
+    ~Teardown()
+    {
+        if (fault == Fault::crashesAtExit) {
+            // The default action, as in any build: a sanitizer's own handler would turn the crash
+            // into a report and an exit with status 1.
+            std::signal(SIGSEGV, SIG_DFL);
+            std::raise(SIGSEGV);
+        }
+        while (fault == Fault::hangsAtExit)
+            ::pause();
+    }
+} teardown;
 
 constexpr std::uint32_t channels = 2;
 constexpr std::uint32_t readWrite = parameterFlag::isReadable | parameterFlag::isWritable;

@@ -1,0 +1,296 @@
+#pragma once
+
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zindlehost::test {
+
+/// Writes a file's bytes into a pipe, or a named pipe, on a thread of its own, as the program
+/// before a pipeline's would; then closes it. A named pipe is opened once its reader has opened
+/// it, and given up after a deadline when none does. A reader that goes away early ends the
+/// writing. Joined when it goes. The test's thread only.
+class PipeFeeder {
+public:
+    /// Into descriptor, the write end of a pipe, which the feeder takes over.
+    PipeFeeder(std::filesystem::path source, int descriptor)
+        : thread_([this, source = std::move(source), descriptor] { feed(source, descriptor); })
+    {
+    }
+    /// Into the named pipe at fifo.
+    PipeFeeder(std::filesystem::path source, std::filesystem::path fifo)
+        : thread_([this, source = std::move(source), fifo = std::move(fifo)] {
+              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+              int descriptor = -1;
+              while ((descriptor = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
+                     && !stop_ && std::chrono::steady_clock::now() < deadline)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              if (descriptor >= 0) {
+                  fcntl(descriptor, F_SETFL, 0);
+                  feed(source, descriptor);
+              }
+          })
+    {
+    }
+    ~PipeFeeder()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+    PipeFeeder(const PipeFeeder&) = delete;
+    PipeFeeder& operator=(const PipeFeeder&) = delete;
+
+private:
+    void feed(const std::filesystem::path& source, int descriptor)
+    {
+        // A reader gone is EPIPE here, not the end of the test process.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        std::ifstream file(source, std::ios::binary);
+        std::vector<char> buffer(65536);
+        bool open = true;
+        while (open && file.read(buffer.data(), std::streamsize(buffer.size())).gcount() > 0) {
+            const char* next = buffer.data();
+            for (auto left = static_cast<std::size_t>(file.gcount()); open && left > 0;) {
+                const ssize_t written = write(descriptor, next, left);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                open = written > 0;
+                next += std::max<ssize_t>(written, 0);
+                left -= static_cast<std::size_t>(std::max<ssize_t>(written, 0));
+            }
+        }
+        close(descriptor);
+        const timespec now{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now); // the SIGPIPE of a write to a reader gone
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+/// How RunningProgram starts the program.
+struct RunOptions {
+    /// Changes to the test's environment: "NAME=value" sets, a bare "NAME" removes.
+    std::vector<std::string> environment;
+    /// Standard output and error on a pseudo-terminal instead of files.
+    bool terminal = false;
+    std::filesystem::path program = ZINDLE_HOST_PROGRAM;
+    /// Where standard output goes instead of a file of its own (not on a terminal).
+    std::filesystem::path standardOutput;
+    /// A file whose bytes reach standard input through a pipe (not on a terminal).
+    std::filesystem::path pipedInput;
+};
+
+/// The real program running in the background, for the tests that act on it while it runs:
+/// wait for what it prints, send it signals, wait for its end. Its standard output and error go
+/// to files in the scratch directory, or both to a pseudo-terminal, as at a user's prompt. It
+/// never leaves a core file (SIGQUIT dumps one by default). One still running when this goes is
+/// killed. The test's thread only.
+class RunningProgram {
+public:
+    RunningProgram(const std::vector<std::string>& arguments, const TempDirectory& scratch,
+                   const RunOptions& options = {})
+        : outPath_(options.standardOutput.empty() ? scratch / "running.out" : options.standardOutput),
+          ownsOut_(options.standardOutput.empty()), errPath_(scratch / "running.err")
+    {
+        std::vector<std::string> words{options.program.string()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            const std::string entry = *variable;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool changed = false;
+            for (const std::string& change : options.environment)
+                changed = changed || change.substr(0, change.find('=')) == name;
+            if (!changed)
+                environment.push_back(entry);
+        }
+        for (const std::string& change : options.environment)
+            if (change.find('=') != std::string::npos)
+                environment.push_back(change);
+        // Made before the fork: the child of a threaded process may only exec.
+        std::vector<char*> argv = pointers(words);
+        std::vector<char*> envp = pointers(environment);
+
+        if (options.terminal) {
+            pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+            if (pid_ == 0) {
+                execve(argv[0], argv.data(), envp.data());
+                _exit(127);
+            }
+            if (pid_ > 0)
+                fcntl(terminal_, F_SETFL, O_NONBLOCK);
+        } else {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+            int input[2] = {-1, -1};
+            if (!options.pipedInput.empty() && pipe2(input, O_CLOEXEC) == 0)
+                posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+            if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+                pid_ = -1;
+            posix_spawn_file_actions_destroy(&actions);
+            if (input[0] >= 0) {
+                close(input[0]);
+                feeder_.emplace(options.pipedInput, input[1]);
+            }
+        }
+        if (pid_ <= 0) {
+            ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(errno);
+            ended_ = true;
+            return;
+        }
+        const rlimit noCore{0, 0};
+        prlimit(pid_, RLIMIT_CORE, &noCore, nullptr);
+    }
+
+    ~RunningProgram()
+    {
+        if (!ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+        }
+        if (terminal_ >= 0)
+            close(terminal_);
+        std::error_code error;
+        if (ownsOut_)
+            std::filesystem::remove(outPath_, error);
+        std::filesystem::remove(errPath_, error);
+    }
+
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    /// Waits until text is among what it printed (output()); false when it ends first. The
+    /// deadline only keeps a broken run from hanging the test.
+    bool waitForOutput(const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(60))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        while (output().find(text) == std::string::npos) {
+            if (ended() || std::chrono::steady_clock::now() > end)
+                return output().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    void signal(int number) const
+    {
+        if (!ended_)
+            kill(pid_, number);
+    }
+
+    /// Waits for its end; its wait status. One that has not ended by the deadline (which only
+    /// keeps a broken run from hanging the test) fails the test and is killed.
+    int wait(std::chrono::seconds deadline = std::chrono::seconds(120))
+    {
+        const auto end = std::chrono::steady_clock::now() + deadline;
+        for (bool killed = false; !ended();) {
+            if (!killed && std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "the program did not end within " << deadline.count() << " s; killed";
+                kill(pid_, SIGKILL);
+                killed = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return status_;
+    }
+
+    /// Whether it has ended (it is reaped then).
+    bool ended()
+    {
+        readTerminal();
+        if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+            ended_ = true;
+            readTerminal();
+        }
+        return ended_;
+    }
+
+    /// What it printed so far: the terminal's bytes, or standard output.
+    std::string output()
+    {
+        readTerminal();
+        return terminal_ >= 0 ? terminalText_ : contents(outPath_);
+    }
+    /// Standard error, when it is not on the terminal.
+    std::string errors() const { return contents(errPath_); }
+
+private:
+    static std::vector<char*> pointers(std::vector<std::string>& words)
+    {
+        std::vector<char*> result;
+        for (std::string& word : words)
+            result.push_back(word.data());
+        result.push_back(nullptr);
+        return result;
+    }
+
+    static std::string contents(const std::filesystem::path& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+    // Takes what is there: the program must never block on a full terminal.
+    void readTerminal()
+    {
+        if (terminal_ < 0)
+            return;
+        char buffer[4096];
+        for (ssize_t count; (count = read(terminal_, buffer, sizeof buffer)) > 0;)
+            terminalText_.append(buffer, std::size_t(count));
+    }
+
+    std::filesystem::path outPath_;
+    bool ownsOut_;
+    std::filesystem::path errPath_;
+    pid_t pid_ = -1;
+    int terminal_ = -1;
+    std::string terminalText_;
+    int status_ = 0;
+    bool ended_ = false;
+    std::optional<PipeFeeder> feeder_; // goes once the destructor has ended the program
+};
+
+/// "killed by SIGINT", "exited with 0": a wait status for a message.
+inline std::string statusText(int status)
+{
+    if (WIFSIGNALED(status))
+        return std::string("killed by SIG") + sigabbrev_np(WTERMSIG(status));
+    return "exited with " + std::to_string(WEXITSTATUS(status));
+}
+
+} // namespace zindlehost::test
