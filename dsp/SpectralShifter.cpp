@@ -245,7 +245,7 @@ bool SpectralShifter::configure(int channels, int blockSamples, int interval, bo
     return true;
 }
 
-void SpectralShifter::restart()
+void SpectralShifter::restart() noexcept
 {
     if (!configured_)
         return;
@@ -299,7 +299,8 @@ void SpectralShifter::feed(const float* const* inputs, std::size_t& fed, std::si
     fed = upTo;
 }
 
-void SpectralShifter::process(const float* const* inputs, int inputSamples, float* const* outputs, int outputSamples)
+void SpectralShifter::process(const float* const* inputs, int inputSamples, float* const* outputs,
+                              int outputSamples) noexcept
 {
     const std::size_t inCount = inputSamples > 0 ? static_cast<std::size_t>(inputSamples) : 0;
     const std::size_t outCount = outputSamples > 0 ? static_cast<std::size_t>(outputSamples) : 0;
@@ -606,7 +607,8 @@ ZINDLE_CLONE_INLINE void SpectralShifter::smoothEnergyBody(int step)
                 energy[b] = sum;
             }
         }
-        smoothedEnergy_ = energy_;
+        // energy_ has four bins more: a copy of the vector would take new storage for them.
+        std::copy_n(energy_.data(), bands, smoothedEnergy_.data());
         smoothingState_ = 0.0f;
         return;
     }
