@@ -9,9 +9,9 @@ class SimpleCompRms;
 }
 
 /// RMS compressor applied to the mono voice block in place, computed in double precision.
-/// All calls come from the owner's thread. Sample by sample in place, compress needs no work
-/// array: it allocates nothing at any block length from construction on, so there is nothing
-/// to prepare beyond the rate it is constructed with.
+/// All calls come from the owner's thread. compress works through a block in runs of a work
+/// array on its own stack: it allocates nothing at any block length from construction on, so
+/// there is nothing to prepare beyond the rate it is constructed with.
 class Compressor {
 public:
     explicit Compressor(float sampleRate);
