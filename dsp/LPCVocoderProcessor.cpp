@@ -129,7 +129,10 @@ void LPCVocoderProcessor::prepare(int largestBlock)
 
 int LPCVocoderProcessor::crushedLength(int n, float ratio)
 {
-    return std::max(static_cast<int>(std::floor(static_cast<float>(n) / ratio)), 1);
+    // Held below 2^31, so that a largest block far beyond any host's at a low rate cannot reach
+    // an undefined conversion.
+    const float length = std::min(std::floor(static_cast<float>(n) / ratio), 2147483520.0f);
+    return std::max(static_cast<int>(length), 1);
 }
 
 void LPCVocoderProcessor::computeFilters()
