@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 namespace dsp {
 
@@ -10,16 +9,17 @@ class SimpleCompRms;
 }
 
 /// RMS compressor applied to the mono voice block in place, computed in double precision.
-/// All calls come from the owner's thread; compress allocates only when a block is longer
-/// than any before.
+/// All calls come from the owner's thread. compress works through a block in runs of a work
+/// array on its own stack: it allocates nothing at any block length from construction on, so
+/// there is nothing to prepare beyond the rate it is constructed with.
 class Compressor {
 public:
     explicit Compressor(float sampleRate);
     ~Compressor();
 
-    void compress(float* data, int n);
+    void compress(float* data, int n) noexcept;
     /// Forgets the level so far, keeping the settings.
-    void restart();
+    void restart() noexcept;
 
     void setRatio(float ratio);
     void setThreshold(float thresholdDb);
@@ -31,7 +31,6 @@ public:
 private:
     float sampleRate_;
     std::unique_ptr<chunkware_simple::SimpleCompRms> comp_;
-    std::vector<double> work_;
 };
 
 } // namespace dsp

@@ -104,7 +104,36 @@ LPCVocoderProcessor::LPCVocoderProcessor(float sampleRate)
     computeFilters();
 }
 
+LPCVocoderProcessor::LPCVocoderProcessor(float sampleRate, int largestBlock) : LPCVocoderProcessor(sampleRate)
+{
+    prepare(largestBlock);
+}
+
 LPCVocoderProcessor::~LPCVocoderProcessor() = default;
+
+void LPCVocoderProcessor::prepare(int largestBlock)
+{
+    largestBlock_ = std::max({largestBlock_, largestBlock, 0});
+    const int longest = largestBlock_;
+    // Below 31250 Hz a crushed block has more samples than the block, above it fewer.
+    const int crushed = std::max(longest, crushedLength(longest, sampleRate_ / crushSampleRate));
+    grow(delayedCarrier_, longest);
+    grow(crushCarrier_, crushed);
+    grow(crushVoice_, crushed);
+    grow(crushOutput_, crushed);
+    // The shifter is prepared at the other rate first, so that its buffers have room for both,
+    // and then at the rate it runs at now.
+    formantShifter_->prepare(downsample_ ? sampleRate_ : crushSampleRate, crushed);
+    formantShifter_->prepare(processingRate(), crushed);
+}
+
+int LPCVocoderProcessor::crushedLength(int n, float ratio)
+{
+    // Held below 2^31, so that a largest block far beyond any host's at a low rate cannot reach
+    // an undefined conversion.
+    const float length = std::min(std::floor(static_cast<float>(n) / ratio), 2147483520.0f);
+    return std::max(static_cast<int>(length), 1);
+}
 
 void LPCVocoderProcessor::computeFilters()
 {
@@ -133,7 +162,7 @@ void LPCVocoderProcessor::grow(std::vector<float>& buffer, int n)
         buffer.resize(static_cast<std::size_t>(n));
 }
 
-void LPCVocoderProcessor::process(const float* carrier, float* voice, float* out1, float* out2, int n)
+void LPCVocoderProcessor::process(const float* carrier, float* voice, float* out1, float* out2, int n) noexcept
 {
     if (n < 1)
         return;
@@ -233,7 +262,7 @@ void LPCVocoderProcessor::render(const float* carrier, float* voice, float* out1
     const float inverseSteps = 1.0f / steps;
     const float targetRate = downsample_ ? crushSampleRate : sampleRate_;
     const float ratio = sampleRate_ / targetRate;
-    const int m = std::max(static_cast<int>(std::floor(static_cast<float>(n) / ratio)), 1);
+    const int m = crushedLength(n, ratio);
 
     grow(crushCarrier_, m);
     grow(crushVoice_, m);

@@ -16,25 +16,40 @@ class VoiceProcessor;
 /// frame by frame with two half-overlapping cross-faded frame streams, with noise
 /// carrier modes, formant shift, compression, freeze, filters, mix and "crush".
 ///
-/// Construction and the setters allocate or re-rate and are meant to run between blocks on
-/// the thread that calls process (the render thread); process allocates nothing once its
-/// blocks are no longer than any before.
+/// Construction and prepare allocate and run before rendering. Once prepared for a largest
+/// block, process and every setter allocate nothing, take no lock and make no system call, at
+/// any block length from 1 to the largest and whatever the parameters do: the work blocks of
+/// both crush rates, the formant shifter at the host rate and at the crush rate, and its
+/// scratch are all sized by prepare. The setters run between blocks on the thread that calls
+/// process (the render thread). Unprepared, or past the prepared largest block, process grows
+/// its buffers as it meets longer blocks, and switching the crush rate re-rates the shifter
+/// with allocation; an allocation failure there ends the program.
 class LPCVocoderProcessor {
 public:
     static constexpr int maxFrameLength = 1600;
     static constexpr float crushSampleRate = 31250.0f;
 
     explicit LPCVocoderProcessor(float sampleRate);
+    /// Constructs and prepares for blocks of up to largestBlock frames.
+    LPCVocoderProcessor(float sampleRate, int largestBlock);
     ~LPCVocoderProcessor();
 
     LPCVocoderProcessor(const LPCVocoderProcessor&) = delete;
     LPCVocoderProcessor& operator=(const LPCVocoderProcessor&) = delete;
 
+    /// Sizes everything that process and the setters use for blocks of up to largestBlock
+    /// frames (never less than what an earlier prepare sized), at the host rate and the crush
+    /// rate alike. Restarts the formant shifter's stream, as a change of its rate does; meant
+    /// for before the first block.
+    void prepare(int largestBlock);
+    /// The largest block prepared for; 0 before prepare.
+    int largestBlock() const { return largestBlock_; }
+
     /// Runs one block. voice is shifted and compressed in place when crush is off; out1 and
     /// out2 may be the same array. A voice of nullptr runs the carrier alone. Any input gives
     /// finite output: not-a-number and infinite samples count as silence, finite ones are
     /// held within 60 dB above full scale.
-    void process(const float* carrier, float* voice, float* out1, float* out2, int n);
+    void process(const float* carrier, float* voice, float* out1, float* out2, int n) noexcept;
 
     void setQuality(float quality);
     void setWhiteNoiseLevel(float decibels);
@@ -94,6 +109,9 @@ private:
     };
 
     float processingRate() const { return downsample_ ? crushSampleRate : sampleRate_; }
+    /// The samples that a crushed block of n frames is processed in, with ratio the host rate
+    /// over the target rate.
+    static int crushedLength(int n, float ratio);
     void computeFilters();
     void render(const float* carrier, float* voice, float* out1, float* out2, int n);
     bool signalStateFinite() const;
@@ -155,7 +173,8 @@ private:
     float savedGain_ = 0.0f;
     bool savedCoefficientsValid_ = false;
 
-    // Kept between calls and only ever grown, so steady-state blocks allocate nothing.
+    // Sized by prepare for the largest block; unprepared, grown as longer blocks come.
+    int largestBlock_ = 0;
     std::vector<float> delayedCarrier_;
     std::vector<float> crushCarrier_, crushVoice_, crushOutput_;
     std::uint32_t noiseState_;

@@ -20,7 +20,8 @@ namespace dsp {
 /// passes straight through after two blocks of silence.
 ///
 /// All calls come from the owner's thread (the render thread once processing runs).
-/// Construction and configure allocate; process allocates nothing.
+/// Construction and configure allocate; process allocates nothing. The buffers keep their
+/// room when configure runs again, so configuring for a size met before allocates nothing.
 class SpectralShifter {
 public:
     /// Maps a normalised frequency (cycles per sample) to its shifted one.
@@ -38,11 +39,11 @@ public:
     /// Clears the whole signal state (input and output rings, spectral history, block schedule,
     /// silence count) as a newly configured engine has it, keeping the configuration and the
     /// map. Allocates nothing.
-    void restart();
+    void restart() noexcept;
 
     /// Consumes inputSamples samples of every input channel and writes outputSamples samples
     /// of every output channel.
-    void process(const float* const* inputs, int inputSamples, float* const* outputs, int outputSamples);
+    void process(const float* const* inputs, int inputSamples, float* const* outputs, int outputSamples) noexcept;
 
     /// Replaces the frequency map; it is tested at every block start and called once per peak.
     /// A callable small enough for std::function's local buffer is installed without allocating.

@@ -22,6 +22,15 @@ int samplesIn(float sampleRate, double seconds)
 
 VoiceProcessor::VoiceProcessor(float sampleRate) { setSampleRate(sampleRate); }
 
+void VoiceProcessor::prepare(float sampleRate, int largestBlock)
+{
+    if (largestBlock > 0 && static_cast<std::size_t>(largestBlock) > scratch_.size()) {
+        scratch_.resize(static_cast<std::size_t>(largestBlock));
+        outputChannels_[0] = scratch_.data();
+    }
+    setSampleRate(sampleRate);
+}
+
 void VoiceProcessor::setSampleRate(float sampleRate)
 {
     shifter_.configure(1, samplesIn(sampleRate, 0.02), samplesIn(sampleRate, 0.008), true);
@@ -33,7 +42,7 @@ void VoiceProcessor::setSemitoneShift(float semitones)
     shifter_.setFrequencyScale(std::exp2(semitones / 12.0f));
 }
 
-void VoiceProcessor::formantShift(float* samples, int count)
+void VoiceProcessor::formantShift(float* samples, int count) noexcept
 {
     if (semitoneShift_ == 0.0f || count < 0)
         return;

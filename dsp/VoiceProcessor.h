@@ -12,22 +12,29 @@ namespace dsp {
 ///
 /// All calls come from the owner's thread (the render thread once processing runs);
 /// construction, setSampleRate and setSemitoneShift are meant to run between blocks.
-/// Construction and setSampleRate allocate; formantShift allocates only when a block is
-/// longer than any before.
+/// Construction and prepare allocate. Once prepared, formantShift allocates nothing for
+/// blocks up to the largest prepared, nor does setSampleRate to a rate prepared for;
+/// unprepared, formantShift grows its scratch for a block longer than any before and
+/// setSampleRate allocates when the engine grows.
 class VoiceProcessor {
 public:
     explicit VoiceProcessor(float sampleRate);
 
+    /// Runs at sampleRate (as setSampleRate does) with room for blocks of up to largestBlock
+    /// samples. The engine's buffers keep the room of every rate prepared before, so one
+    /// prepare per rate the owner switches between makes those switches allocate nothing.
+    void prepare(float sampleRate, int largestBlock);
+
     void setSampleRate(float sampleRate);
     /// Forgets the signal so far, keeping the rate and the shift; allocates nothing.
-    void restart() { shifter_.restart(); }
+    void restart() noexcept { shifter_.restart(); }
     void setSemitoneShift(float semitones);
     float semitoneShift() const { return semitoneShift_; }
 
     /// Shifts count samples in place; a shift of exactly 0 leaves them untouched. Below 200 Hz
     /// the block and interval are too short for the STFT: the engine stays unconfigured, the
     /// samples pass unchanged and both latencies are 0.
-    void formantShift(float* samples, int count);
+    void formantShift(float* samples, int count) noexcept;
 
     /// Samples between an input sample and the analysis that first sees all of it.
     int inputLatency() const;
@@ -40,7 +47,7 @@ private:
     const float* inputChannels_[1] = {nullptr};
     float* outputChannels_[1] = {nullptr};
     float semitoneShift_ = 0.0f;
-    std::vector<float> scratch_; // grown to the longest block so far, never shrunk
+    std::vector<float> scratch_; // the largest block prepared or met so far, never shrunk
     SpectralShifter shifter_;
 };
 

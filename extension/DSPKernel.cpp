@@ -41,14 +41,18 @@ float decibelsOf(float peak) { return peak <= 1e-5f ? DSPKernel::meterFloorDb : 
 DSPKernel::DSPKernel() = default;
 DSPKernel::~DSPKernel() = default;
 
-void DSPKernel::initialize(bool voiceOnlyOutput, double sampleRate, float wetMix, float dryMix, float compressorRatio,
-                           float compressorThreshold, float compressorAttackMs, float compressorReleaseMs)
+void DSPKernel::initialize(bool voiceOnlyOutput, double sampleRate, std::uint32_t largestBlock, float wetMix,
+                           float dryMix, float compressorRatio, float compressorThreshold, float compressorAttackMs,
+                           float compressorReleaseMs)
 {
     vocoder_.reset();
     sampleRate_ = sampleRate;
     applyPendingParameters(); // into the fields; the new vocoder takes them all below
 
-    vocoder_ = std::make_unique<dsp::LPCVocoderProcessor>(static_cast<float>(sampleRate));
+    // Prepared before any setter: the crush switch below then re-rates a shifter that already
+    // has room for both rates.
+    const int largest = static_cast<int>(std::min<std::uint32_t>(largestBlock, std::numeric_limits<int>::max()));
+    vocoder_ = std::make_unique<dsp::LPCVocoderProcessor>(static_cast<float>(sampleRate), largest);
     auto& v = *vocoder_;
     const Parameters& p = parameters_;
     v.setQuality(p.quality);

@@ -63,10 +63,13 @@ public:
 
     // --- Allocation (main thread, while no render call runs) ---
 
-    /// Creates the vocoder for sampleRate, hands it every stored parameter (pending ones
-    /// included) and the fixed settings, and starts fresh meters.
-    void initialize(bool voiceOnlyOutput, double sampleRate, float wetMix, float dryMix, float compressorRatio,
-                    float compressorThreshold, float compressorAttackMs, float compressorReleaseMs);
+    /// Creates the vocoder for sampleRate, prepared for segments of up to largestBlock frames
+    /// (the Audio Unit's maximumFramesToRender), hands it every stored parameter (pending ones
+    /// included) and the fixed settings, and starts fresh meters. From then on the render side
+    /// allocates nothing, whatever the parameters do.
+    void initialize(bool voiceOnlyOutput, double sampleRate, std::uint32_t largestBlock, float wetMix, float dryMix,
+                    float compressorRatio, float compressorThreshold, float compressorAttackMs,
+                    float compressorReleaseMs);
     /// Destroys the vocoder; parameters, mirror and meters stay.
     void releaseVocoder();
 

@@ -57,7 +57,7 @@ void ZindleAudioUnit::doAllocateRenderResources()
     voiceBufferedBus_.allocateRenderResources(maxFrames);
     sideBufferedBus_.allocateRenderResources(maxFrames);
 
-    kernel_.initialize(voiceOnlyOutput, outputFormat.sampleRate(), wetMix, dryMix, compressorRatio,
+    kernel_.initialize(voiceOnlyOutput, outputFormat.sampleRate(), maxFrames, wetMix, dryMix, compressorRatio,
                        compressorThreshold, compressorAttackMs, compressorReleaseMs);
 
     processHelper_.configure(voiceFormat.channelCount(), sideFormat.channelCount(), outputFormat.channelCount(),

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,16 @@ std::vector<float> referenceVoice(float rate)
     return voice;
 }
 
-std::vector<float> render(const Case& c)
+/// Prepared for the case's block or, as the recordings were made, left to grow its buffers.
+std::vector<float> render(const Case& c, bool prepared)
 {
     const auto voice = referenceVoice(c.rate);
     const int n = static_cast<int>(voice.size());
     const auto carrier = test::sawtooth(n, 200.0, c.rate);
 
-    LPCVocoderProcessor vocoder(c.rate);
+    const auto made = prepared ? std::make_unique<LPCVocoderProcessor>(c.rate, c.block)
+                               : std::make_unique<LPCVocoderProcessor>(c.rate);
+    LPCVocoderProcessor& vocoder = *made;
     test::configure(vocoder, {c.quality, c.mode, c.cents, c.crush, c.filters, c.compress, 2024});
 
     std::vector<float> v = voice, out(static_cast<std::size_t>(n));
@@ -126,7 +130,11 @@ TEST(LPCVocoderReference, OutputMatchesTheRecordedRenders)
     const bool write = std::getenv("ZINDLE_DSP_WRITE_REFERENCE") != nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        compareWithRecording(render(c), referencePath(c), write);
+        compareWithRecording(render(c, false), referencePath(c), write);
+        if (!write) {
+            SCOPED_TRACE("prepared for the block");
+            compareWithRecording(render(c, true), referencePath(c), false);
+        }
     }
     if (write)
         GTEST_SKIP() << "wrote the reference renders to " ZINDLE_DSP_REFERENCE_DIR;

@@ -203,5 +203,32 @@ TEST(VoiceProcessor, VaryingBlockLengthsGiveTheSameStream)
     EXPECT_TRUE(sameBits(samples, expected));
 }
 
+TEST(VoiceProcessor, PreparedForTwoRatesSwitchesBetweenThemAsAnUnpreparedOneDoes)
+{
+    // The vocoder prepares its shifter at the crush rate and at the host rate, and switches
+    // between them on the render thread: the output is that of the engine configured afresh.
+    const std::vector<float> voice = test::resonantPulseVoice(44100, 140.0, 44100.0, {700.0, 1200.0, 2600.0});
+    VoiceProcessor plain(44100.0f);
+    VoiceProcessor prepared(44100.0f);
+    prepared.prepare(31250.0f, 700);
+    prepared.prepare(44100.0f, 700);
+    std::vector<float> expected = voice, samples = voice;
+    const float rates[] = {44100.0f, 31250.0f, 44100.0f, 31250.0f};
+    const int part = static_cast<int>(voice.size()) / 4;
+    for (int k = 0; k < 4; ++k) {
+        for (VoiceProcessor* shifter : {&plain, &prepared}) {
+            shifter->setSampleRate(rates[k]);
+            shifter->setSemitoneShift(k % 2 == 0 ? 3.0f : -7.0f);
+        }
+        for (int start = k * part; start < (k + 1) * part; start += 333) {
+            const int n = std::min(333, (k + 1) * part - start);
+            plain.formantShift(expected.data() + start, n);
+            prepared.formantShift(samples.data() + start, n);
+        }
+    }
+    EXPECT_TRUE(sameBits(samples, expected));
+    EXPECT_EQ(blockSamplesOf(prepared), blockSamplesOf(plain));
+}
+
 } // namespace
 } // namespace dsp

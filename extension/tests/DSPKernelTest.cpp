@@ -21,7 +21,7 @@ using A = ParameterAddress;
 
 void initialize(DSPKernel& kernel, double sampleRate = rate)
 {
-    kernel.initialize(false, sampleRate, 0.8f, 0.0f, 0.2f, -14.0f, 0.4f, 50.0f);
+    kernel.initialize(false, sampleRate, kernel.maxFramesToRender(), 0.8f, 0.0f, 0.2f, -14.0f, 0.4f, 50.0f);
 }
 
 /// Two inputs (voice, carrier) and two outputs of one segment.

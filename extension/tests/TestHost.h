@@ -27,7 +27,8 @@ inline void pushDefaults(ZindleAudioUnit& unit)
 /// A host for one effect, as a music program drives it: it feeds each input bus from signals
 /// of its own (looped, read at the render call's sample time), can fail a bus's pull or hand
 /// back buffers of its own, and pulls the output through the unit's render block. Once its
-/// inputs are set and it has rendered at the largest frame count, rendering allocates nothing.
+/// inputs are set and its output is prepared for the largest frame count, rendering allocates
+/// nothing on the host's side.
 class TestHost {
 public:
     static constexpr float untouched = 7.0f; // what output samples hold before the call
@@ -91,7 +92,8 @@ public:
 
     int pulls(std::size_t bus) const { return pulls_.at(bus); }
 
-private:
+    /// Sizes the host's own output buffers for channels x frames (render does it as it goes),
+    /// so that a test counting allocations counts none of the host's.
     void prepareOutput(std::uint32_t channels, au::FrameCount frames)
     {
         if (output_.size() < channels)
@@ -108,6 +110,7 @@ private:
         outputFrames_ = frames;
     }
 
+private:
     au::Status pull(const au::AudioTimeStamp& time, au::FrameCount count, std::int64_t bus, au::AudioBufferList* list)
     {
         const auto index = static_cast<std::size_t>(bus);
