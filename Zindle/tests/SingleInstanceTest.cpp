@@ -362,6 +362,11 @@ struct Arranged {
     QString socket;
     std::unique_ptr<ForeignListener> foreign;
     std::unique_ptr<QLockFile> heldLock;
+    /// TMPDIR; empty: the test's own temporary folder.
+    QString temporary = {};
+    /// Where the first launch starts, and the later one; empty: where the test runs.
+    QString workingDirectory = {};
+    QString laterWorkingDirectory = {};
 };
 
 struct PlaceCase {
@@ -388,15 +393,21 @@ TEST_P(SocketPlaces, OnlyTheUsersOwnInstanceIsEverReached)
     Arranged arranged = place.arrange(runtime.path(), temporary.path());
     Options options = defaults();
     options.runtime = arranged.runtime;
+    if (!arranged.temporary.isEmpty())
+        options.temporary = arranged.temporary;
+    options.workingDirectory = arranged.workingDirectory;
+    Options later = options;
+    if (!arranged.laterWorkingDirectory.isEmpty())
+        later.workingDirectory = arranged.laterWorkingDirectory;
 
     QProcess& first = place.outcome == PlaceCase::handsOver ? launchFirst({}, options, arranged.socket) : launch({}, options);
     switch (place.outcome) {
     case PlaceCase::handsOver:
-        handOver({"zindle://openAndUpdate"}, options);
+        handOver({"zindle://openAndUpdate"}, later);
         EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
         break;
     case PlaceCase::runsAlone: {
-        QProcess& second = launch({"zindle://openAndUpdate"}, options);
+        QProcess& second = launch({"zindle://openAndUpdate"}, later);
         EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; })) << "the second runs alone too";
         EXPECT_EQ(second.state(), QProcess::Running);
         break;
@@ -458,6 +469,36 @@ INSTANTIATE_TEST_SUITE_P(
                       return Arranged{runtime, QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
                   },
                   "", PlaceCase::handsOver},
+        // The base-directory rules ignore a relative value: two launches from two folders that
+        // each hold such a folder meet in the folder of our own.
+        PlaceCase{"ARelativeRuntimeFolderCountsAsUnset", false,
+                  [](const QString&, const QString& temporary) {
+                      Arranged arranged{"rt", QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
+                      arranged.workingDirectory = QDir(temporary).filePath("one");
+                      arranged.laterWorkingDirectory = QDir(temporary).filePath("two");
+                      for (const QString& where : {arranged.workingDirectory, arranged.laterWorkingDirectory}) {
+                          makeFolder(where, 0700);
+                          makeFolder(QDir(where).filePath("rt"), 0700);
+                      }
+                      return arranged;
+                  },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"ARuntimeFolderTooDeepForASocketIsPassedOverForOurOwn", false,
+                  [](const QString& runtime, const QString& temporary) {
+                      const QString deep = QDir(runtime).filePath(QString(100, u'r'));
+                      makeFolder(deep, 0700);
+                      return Arranged{deep, QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
+                  },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"NoFolderShallowEnoughForASocket", false,
+                  [](const QString& runtime, const QString& temporary) {
+                      Arranged arranged{QDir(runtime).filePath(QString(100, u'r')), {}, nullptr, nullptr};
+                      arranged.temporary = QDir(temporary).filePath(QString(100, u't'));
+                      makeFolder(arranged.runtime, 0700);
+                      makeFolder(arranged.temporary, 0700);
+                      return arranged;
+                  },
+                  "$XDG_RUNTIME_DIR: the socket path ", PlaceCase::runsAlone},
         PlaceCase{"AnotherUsersSocketAndLockWhereTheyUsedToBe", true,
                   withoutRuntimeFolder([](const QString& temporary, Arranged& arranged) {
                       const QString old = QDir(temporary).filePath(QStringLiteral("zindle-%1.socket").arg(::getuid()));
