@@ -574,8 +574,9 @@ TEST_P(ReleaseNotes, ShowAtOnceWhileTheApplicationTakesLinks)
     EXPECT_TRUE(errors.waitFor("zindle.update: shows \"A new version of Zindle is available\"", 1s)) << errors.text().toStdString();
     const auto shownAfter = std::chrono::duration_cast<milliseconds>(Clock::now() - answered);
 
+    // One slow hand-over is enough to know.
     milliseconds slowest{0};
-    for (int i = 0; i < 6 && !HasFailure(); ++i) {
+    for (int i = 0; i < 6 && slowest < 1s && first.state() == QProcess::Running && !HasFatalFailure(); ++i) {
         const Clock::time_point start = Clock::now();
         handOver({});
         slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - start));

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "Mossbell/tests/QStringPrinter.h"
 #include "testing/FeedServer.h"
 
 #include "extension/SimpleSparklerChecker.h"
