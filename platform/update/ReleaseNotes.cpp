@@ -173,6 +173,21 @@ std::optional<std::pair<char32_t, qsizetype>> entityAt(QStringView text)
     return std::nullopt;
 }
 
+// The length of the named entity that text starts with ("&name;", the name a letter and then
+// letters and digits); 0 when it starts with none.
+qsizetype namedEntityLength(QStringView text)
+{
+    if (text.size() < 3 || !isAsciiLetter(text[1]))
+        return 0;
+    for (qsizetype i = 2; i < std::min(text.size(), longestEntity); ++i) {
+        if (text[i] == u';')
+            return i + 1;
+        if (!isAsciiLetter(text[i]) && !(text[i] >= u'0' && text[i] <= u'9'))
+            return 0;
+    }
+    return 0;
+}
+
 // text with its entities resolved.
 QString decoded(QStringView text)
 {
@@ -328,6 +343,13 @@ private:
                 if (const auto entity = entityAt(run.mid(i))) {
                     c = entity->first;
                     i += entity->second - 1;
+                } else if (const qsizetype length = namedEntityLength(run.mid(i))) {
+                    // One of the many we do not know, which Qt may: as written, one character.
+                    beforeCharacter(false);
+                    out_ += run.mid(i, length);
+                    afterCharacter(1);
+                    i += length - 1;
+                    continue;
                 }
             } else if (QChar::isHighSurrogate(c) && i + 1 < run.size() && run[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(char16_t(c), run[i + 1].unicode());
@@ -346,14 +368,7 @@ private:
         }
         if (c == U'\r')
             return;
-        openTextBlock();
-        writePending();
-        wordLength_ = space ? 0 : wordLength_ + 1;
-        if (wordLength_ > ReleaseNotes::longestWord) {
-            out_ += zeroWidthSpace;
-            wordLength_ = 1;
-            charge(1);
-        }
+        beforeCharacter(space);
         switch (c) {
         case U'&':
             out_ += QLatin1String("&amp;");
@@ -372,8 +387,27 @@ private:
                 out_ += QChar(char16_t(c));
             }
         }
+        afterCharacter(c == U'\n' ? ReleaseNotes::blockCost : 1);
+    }
+
+    // Where a character is written: in a block of text, after what goes between, with a break
+    // opportunity in a long word.
+    void beforeCharacter(bool space)
+    {
+        openTextBlock();
+        writePending();
+        wordLength_ = space ? 0 : wordLength_ + 1;
+        if (wordLength_ > ReleaseNotes::longestWord) {
+            out_ += zeroWidthSpace;
+            wordLength_ = 1;
+            charge(1);
+        }
+    }
+
+    void afterCharacter(int cost)
+    {
         blockHasText_ = true;
-        charge(c == U'\n' ? ReleaseNotes::blockCost : 1);
+        charge(cost);
     }
 
     // --- Writing ---

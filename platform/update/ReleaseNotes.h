@@ -19,7 +19,9 @@ namespace update {
 /// addresses. Tables are flattened (each row a paragraph, its cells side by side, " · "
 /// between them); divisions, sections and the like only break paragraphs. Scripts, styles, the
 /// document's head and embedded documents go with their content; pictures, forms and every
-/// other element and attribute go, their text staying. Immutable; any thread.
+/// other element and attribute go, their text staying. Character references are resolved, or,
+/// for named ones this reduction does not know, passed on for Qt to resolve as it did before.
+/// Immutable; any thread.
 class ReleaseNotes {
 public:
     enum class Format { plainText, html };

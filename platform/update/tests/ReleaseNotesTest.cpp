@@ -48,7 +48,7 @@ TEST(ReleaseNotes, NotesWithinTheSubsetReadAsWritten)
         "<blockquote><p>It holds the vowel.</p></blockquote><p>A user</p>",
         "<p>Line one<br>Line two</p><hr><p>After the rule</p>",
         "<p>Run <code>zindle-host show</code>, or <u>not</u>, <s>never</s> H<sub>2</sub>O x<sup>2</sup></p>",
-        "<p>Dashes &mdash; and&hellip; caf&#233; &#x263A; and &unknown; stay</p>",
+        "<p>Dashes &mdash; and&hellip; caf&#233; &#x263A; na&iuml;ve &Eacute;t&eacute; and &unknown; stay</p>",
         "<p>White\n   space   collapses</p>\n\n<p>between blocks too</p>",
         "<html><head><title>Notes</title><style>p { color: red }</style></head><body><p>Body only</p></body></html>",
     };
@@ -144,7 +144,8 @@ TEST(ReleaseNotes, LongNotesAreCutAtTheLength)
 }
 
 // How deep the subset's HTML nests its lists and quotations, and its inline styles; tables it
-// holds. It is well-formed XML, so Qt's XML reader walks it.
+// holds. It is well-formed XML (but for named entities it passes on to Qt, of which these
+// notes hold none), so Qt's XML reader walks it.
 struct Shape {
     int blockDepth = 0;
     int inlineDepth = 0;
