@@ -6,7 +6,7 @@
 
 #include "testing/HostileNotes.h"
 #include "testing/NetworkNamespace.h"
-#include "testing/ProcessOutput.h"
+#include "testing/StandardError.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
 #include "testing/HostileNotes.h"
-#include "testing/ProcessOutput.h"
+#include "testing/StandardError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

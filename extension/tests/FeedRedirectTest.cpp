@@ -5,7 +5,7 @@
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
 #include "testing/NetworkNamespace.h"
-#include "testing/ProcessOutput.h"
+#include "testing/StandardError.h"
 
 #include <gtest/gtest.h>
 
