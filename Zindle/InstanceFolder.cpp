@@ -1,5 +1,7 @@
 #include "Zindle/InstanceFolder.h"
 
+#include "Zindle/SocketAddress.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,6 +14,8 @@
 namespace zindleapp {
 
 namespace {
+
+const QString socketName = QStringLiteral("zindle.socket");
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -34,26 +38,38 @@ std::optional<QString> InstanceFolder::unsafeBecause(const QString& path)
     return std::nullopt;
 }
 
+std::optional<QString> InstanceFolder::unusableBecause(const QString& path)
+{
+    if (auto unsafe = unsafeBecause(path))
+        return unsafe;
+    return socketPathProblem(QDir(path).filePath(socketName));
+}
+
+QString InstanceFolder::socketPath() const
+{
+    return exists() ? QDir(path_).filePath(socketName) : QString();
+}
+
 InstanceFolder InstanceFolder::find()
 {
     InstanceFolder folder;
     QStringList refusals;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) {
-        const auto unsafe = unsafeBecause(runtime);
-        if (!unsafe) {
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
+        const auto unusable = unusableBecause(runtime);
+        if (!unusable) {
             folder.path_ = runtime;
             return folder;
         }
-        refusals << QStringLiteral("$XDG_RUNTIME_DIR: ") + *unsafe;
+        refusals << QStringLiteral("$XDG_RUNTIME_DIR: ") + *unusable;
     }
 
     const QString own = QDir::temp().filePath(QStringLiteral("zindle-%1").arg(::getuid()));
     // mkdir never follows a link, and fails on anything already there, which is then checked.
     if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST)
         refusals << QStringLiteral("%1 cannot be made (%2)").arg(own, systemError(errno));
-    else if (const auto unsafe = unsafeBecause(own))
-        refusals << *unsafe;
+    else if (const auto unusable = unusableBecause(own))
+        refusals << *unusable;
     else
         folder.path_ = own;
     if (!folder.exists())

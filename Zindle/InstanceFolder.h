@@ -7,12 +7,14 @@
 namespace zindleapp {
 
 /// The folder of the one instance's socket and lock: one that only this user can use, so no
-/// other local user can stand in for the running instance or stall a launch. Any thread.
+/// other local user can stand in for the running instance or stall a launch, and whose socket
+/// path fits a socket address. Any thread.
 class InstanceFolder {
 public:
-    /// $XDG_RUNTIME_DIR when it is set and safe; otherwise "zindle-<uid>" in the temporary
-    /// folder, made with mode 0700 when it is missing. None, with the reasons, when neither is
-    /// safe.
+    /// $XDG_RUNTIME_DIR when it is set to an absolute path (a relative one counts as unset, as
+    /// the base-directory rules have it) and is safe and short enough; otherwise "zindle-<uid>"
+    /// in the temporary folder, made with mode 0700 when it is missing. None, with the reasons,
+    /// when neither will do.
     static InstanceFolder find();
 
     /// Why the folder at path is not safe: not a directory of its own (a link is refused, not
@@ -22,10 +24,15 @@ public:
     bool exists() const { return !path_.isEmpty(); }
     /// The folder; empty when there is none.
     const QString& path() const { return path_; }
+    /// The socket's path in it ("zindle.socket"); empty when there is none.
+    QString socketPath() const;
     /// Why there is none; empty when there is one.
     const QString& error() const { return error_; }
 
 private:
+    // Why the folder at path cannot hold the socket: unsafe, or too long a path.
+    static std::optional<QString> unusableBecause(const QString& path);
+
     QString path_;
     QString error_;
 };

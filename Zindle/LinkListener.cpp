@@ -1,6 +1,7 @@
 #include "Zindle/LinkListener.h"
 
 #include "Zindle/LinkMessage.h"
+#include "Zindle/SocketAddress.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -73,13 +74,11 @@ bool LinkListener::open(QString* error)
 bool LinkListener::bindAndListen(QString* error)
 {
     const QByteArray path = QFile::encodeName(path_);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof address.sun_path)) {
-        *error = QStringLiteral("the socket path %1 is too long").arg(path_);
+    const std::optional<sockaddr_un> address = socketAddress(path_);
+    if (!address) {
+        *error = *socketPathProblem(path_);
         return false;
     }
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         *error = QStringLiteral("cannot make a socket (%1)").arg(systemError(errno));
@@ -87,7 +86,7 @@ bool LinkListener::bindAndListen(QString* error)
     }
     // What is there was left by an instance that is gone: the caller holds the lock.
     ::unlink(path.constData());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0
         || ::chmod(path.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         *error = QStringLiteral("cannot listen on %1 (%2)").arg(path_, systemError(errno));
         ::close(fd);

@@ -3,14 +3,12 @@
 #include "Zindle/InstanceFolder.h"
 #include "Zindle/LinkListener.h"
 #include "Zindle/LinkMessage.h"
+#include "Zindle/SocketAddress.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -81,18 +79,16 @@ bool receiveAnswer(int fd, const QDeadlineTimer& deadline)
 
 // A connection to the socket at path, or -1 (nobody listens there yet, or the path is too
 // long for a socket address).
-int connectTo(const QByteArray& path)
+int connectTo(const QString& path)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof address.sun_path))
+    const std::optional<sockaddr_un> address = socketAddress(path);
+    if (!address)
         return -1;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     // A local connect completes at once or fails at once (a full queue is EAGAIN).
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
         return -1;
     }
@@ -109,17 +105,12 @@ std::optional<uid_t> peerUser(int fd)
     return peer.uid;
 }
 
-QString socketIn(const InstanceFolder& folder)
-{
-    return folder.exists() ? QDir(folder.path()).filePath(QStringLiteral("zindle.socket")) : QString();
-}
-
 } // namespace
 
 SingleInstance::SingleInstance()
 {
     const InstanceFolder folder = InstanceFolder::find();
-    socketPath_ = socketIn(folder);
+    socketPath_ = folder.socketPath();
     if (!folder.exists())
         error_ = folder.error() + QStringLiteral("; this Zindle runs alone, and later launches cannot hand it their links");
 }
@@ -184,13 +175,12 @@ bool SingleInstance::handOver(const QStringList& urls, int handOverTime)
                      .arg(linkMessage::maximumSize);
         return false;
     }
-    const QByteArray path = QFile::encodeName(socketPath_);
     const QDeadlineTimer deadline(handOverTime);
     bool reached = false;
     // The running instance may still be on its way to listening, or may have dropped this
     // launch among a crowd of others: try until the time is up.
     while (!deadline.hasExpired()) {
-        const Descriptor socket(connectTo(path));
+        const Descriptor socket(connectTo(socketPath_));
         if (socket.get() >= 0) {
             reached = true;
             const std::optional<uid_t> peer = peerUser(socket.get());

@@ -5,19 +5,17 @@
 #include "extension/ZindleAudioUnit.h"
 
 #include "platform/audiounit/ParameterTree.h"
-#include "platform/foundation/Fetch.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/RepeatingTimer.h"
 #include "platform/update/FeedAddress.h"
+#include "platform/update/FeedFetch.h"
+#include "platform/update/OnceWarning.h"
 #include "platform/update/VersionWeight.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QFutureWatcher>
-#include <QPromise>
 
-#include <mutex>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -256,50 +254,35 @@ void Settings::checkForUpdates(std::function<void()> finished)
     const std::int64_t ownWeight = update::convertVersionToWeight(pluginVersion());
     auto check = [self = sharedSettings(), ownWeight, finished = std::move(finished)](
                            foundation::FetchResult result) mutable {
-        // Whatever body arrived is read, whatever the status; no response ends the check.
+        // Whatever body arrived is read, whatever the status; no response ends the check. A
+        // redirect off the feed's rule is the feed's fault, not the network's: it is said, once.
         if (!result.succeeded()) {
+            if (result.refusedRedirect) {
+                static update::OnceWarning warning;
+                warning.warn(QStringLiteral("zindle: %1; the effect's update check ends there")
+                                 .arg(update::redirectRefusal(*result.refusedRedirect)));
+            }
             if (finished)
                 finished();
             return;
         }
         // The fetch hands the body over on the main thread; a feed is the network's, so it is
         // read on a worker, and the one store into the notice comes back to the main thread,
-        // where the header reads it. The watcher, the application's, only says when: it goes
-        // with the application, so a check that outlives it ends unheard. The version itself
-        // passes under a lock of ours, which ThreadSanitizer sees, unlike Qt's.
-        struct Outcome {
-            std::mutex mutex;
-            std::optional<QString> latest;
-        };
-        auto outcome = std::make_shared<Outcome>();
-        auto promise = std::make_shared<QPromise<void>>();
-        auto* watcher = new QFutureWatcher<void>(QCoreApplication::instance());
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                         [watcher, outcome, self = std::move(self), ownWeight, finished = std::move(finished)] {
-                             std::optional<QString> latest;
-                             {
-                                 const std::lock_guard lock(outcome->mutex);
-                                 latest = std::move(outcome->latest);
-                             }
-                             if (latest && ownWeight < update::convertVersionToWeight(latest->toStdString()))
-                                 self->setUpdateDetails(mossbell::UpdateAvailableDetails{latest->toStdString()});
-                             watcher->deleteLater();
-                             if (finished)
-                                 finished();
-                         });
-        watcher->setFuture(promise->future());
-        foundation::globalQueue::async([promise, outcome, body = std::move(result.body)] {
-            promise->start();
-            SimpleSparklerChecker checker;
-            checker.parse(body);
-            {
-                const std::lock_guard lock(outcome->mutex);
-                outcome->latest = checker.latestVersion();
-            }
-            promise->finish();
-        });
+        // where the header reads it. A check that outlives the application ends unheard.
+        foundation::globalQueue::async<std::optional<QString>>(
+            [body = std::move(result.body)] {
+                SimpleSparklerChecker checker;
+                checker.parse(body);
+                return checker.latestVersion();
+            },
+            [self = std::move(self), ownWeight, finished = std::move(finished)](std::optional<QString> latest) {
+                if (latest && ownWeight < update::convertVersionToWeight(latest->toStdString()))
+                    self->setUpdateDetails(mossbell::UpdateAvailableDetails{latest->toStdString()});
+                if (finished)
+                    finished();
+            });
     };
-    foundation::fetch(updateFeedUrl_, std::move(check), foundation::defaultFetchTimeout, update::feedSizeLimit);
+    update::fetchFeed(updateFeedUrl_, std::move(check));
 }
 
 void Settings::updateDependentValues(std::uint64_t address, float value)

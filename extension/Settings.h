@@ -132,7 +132,9 @@ public:
 
     /// Fetches the update feed once and, when its latest version weighs more than
     /// pluginVersion(), sets updateDetails. The feed is read on a worker thread; the notice is
-    /// set on the main thread. Failures change nothing and are not reported. finished
+    /// set on the main thread. Failures change nothing and are not reported, but for a redirect
+    /// to an address the feed's rule refuses (update::fetchFeed), which is warned about on
+    /// standard error, once for all instances while it stays the same. finished
     /// (optional) is called on the main thread when the check ends, either way. The check
     /// holds the model until it ends. Main thread.
     virtual void checkForUpdates(std::function<void()> finished = {});

@@ -9,14 +9,15 @@
 
 namespace testing_support {
 
-/// A one-document HTTP server on 127.0.0.1 (main thread): answers every GET with the given
-/// status and body, then closes the connection; or, after hang(), reads each request and never
-/// answers it.
+/// A one-document HTTP server, on 127.0.0.1 unless told otherwise (main thread): answers every
+/// GET with the given status and body, or with a redirect to another address, then closes the
+/// connection; or, after hang(), reads each request and never answers it; or, after
+/// closeAtOnce(), closes every connection as soon as it comes (a TLS client fails at once).
 class FeedServer : public QTcpServer {
 public:
-    FeedServer()
+    explicit FeedServer(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0)
     {
-        listen(QHostAddress::LocalHost, 0);
+        listen(address, port);
         connect(this, &QTcpServer::newConnection, this, &FeedServer::answer);
     }
 
@@ -24,13 +25,26 @@ public:
     {
         body_ = std::move(body);
         status_ = status;
+        location_.clear();
         hangs_ = false;
     }
+    /// Answers "302 Found" with this Location.
+    void redirect(const QByteArray& location)
+    {
+        serve({}, 302);
+        location_ = location;
+    }
     void hang() { hangs_ = true; }
+    void closeAtOnce() { closesAtOnce_ = true; }
     QUrl url(const QString& path = QStringLiteral("/zindle/zindle.xml")) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+        const QString host = serverAddress().protocol() == QAbstractSocket::IPv6Protocol
+                                 ? QStringLiteral("[%1]").arg(serverAddress().toString())
+                                 : serverAddress().toString();
+        return QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path));
     }
+    /// Connections taken, whatever came over them.
+    int connections() const { return connections_; }
     int requests() const { return requests_; }
     const QByteArray& lastRequestLine() const { return lastRequestLine_; }
     /// Every request line so far, in order ("GET /zindle/zindle.xml HTTP/1.1").
@@ -40,7 +54,12 @@ private:
     void answer()
     {
         while (QTcpSocket* socket = nextPendingConnection()) {
+            ++connections_;
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            if (closesAtOnce_) {
+                socket->disconnectFromHost();
+                continue;
+            }
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
                 request_ += socket->readAll();
                 if (!request_.contains("\r\n\r\n"))
@@ -52,6 +71,8 @@ private:
                 if (hangs_)
                     return;
                 QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " Status\r\n";
+                if (!location_.isEmpty())
+                    response += "Location: " + location_ + "\r\n";
                 response += "Content-Type: application/rss+xml\r\n";
                 response += "Content-Length: " + QByteArray::number(body_.size()) + "\r\n";
                 response += "Connection: close\r\n\r\n";
@@ -64,10 +85,13 @@ private:
 
     QByteArray body_;
     int status_ = 200;
+    QByteArray location_;
     bool hangs_ = false;
+    bool closesAtOnce_ = false;
     QByteArray request_;
     QByteArray lastRequestLine_;
     QList<QByteArray> requestLines_;
+    int connections_ = 0;
     int requests_ = 0;
 };
 

@@ -1,13 +1,17 @@
 // One running application per user: the hand-over of links in process, and what a client of
 // the socket can and cannot do to it; then real processes of bin/zindle, whose update check
 // meets a feed server here: where the socket lives and who may be reached there, a crashed
-// instance, a launch without a display, a process out of descriptors, a flood of links.
+// instance, a launch without a display, a process out of descriptors, a flood of links, and
+// release notes made to hold the application while later launches hand over.
 #include "Zindle/LinkMessage.h"
 #include "Zindle/SingleInstance.h"
 
 #include "Mossbell/tests/QStringPrinter.h"
+#include "Zindle/tests/Launches.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
+#include "testing/HostileNotes.h"
+#include "testing/StandardError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +22,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <future>
+#include <string_view>
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -32,6 +40,7 @@ namespace zindleapp {
 namespace {
 
 using ::testing::HasSubstr;
+using test::Launches;
 using foundation::test::runEventLoopFor;
 using foundation::test::runEventLoopUntil;
 using namespace std::chrono_literals;
@@ -158,98 +167,6 @@ TEST_F(InProcess, NoClientTakesTheInstanceDown)
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0], QStringList{"zindle://openAndUpdate"});
 }
-
-// bin/zindle, on the offscreen platform, with the user's runtime directory and the feed of this
-// test; its update checks are requests to the feed server.
-class Launches : public ::testing::Test {
-protected:
-    ~Launches() override
-    {
-        for (QProcess* process : processes_) {
-            process->kill();
-            process->waitForFinished(5000);
-            delete process;
-        }
-    }
-
-    struct Options {
-        bool display = true;
-        /// The runtime directory; empty leaves XDG_RUNTIME_DIR unset.
-        QString runtime;
-        /// The temporary folder (TMPDIR).
-        QString temporary;
-        /// The most descriptors the process may open; 0 leaves the limit as it is.
-        rlim_t fileLimit = 0;
-        /// The feed address to read instead of this test's server.
-        QString feedAddress = {};
-    };
-
-    Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
-
-    QProcess& launch(const QStringList& arguments) { return launch(arguments, defaults()); }
-    QProcess& launch(const QStringList& arguments, const Options& options)
-    {
-        auto* process = new QProcess;
-        processes_.push_back(process);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-            environment.remove(variable);
-        if (options.display)
-            environment.insert("QT_QPA_PLATFORM", "offscreen");
-        if (!options.runtime.isEmpty())
-            environment.insert("XDG_RUNTIME_DIR", options.runtime);
-        environment.insert("TMPDIR", options.temporary);
-        environment.insert("ZINDLE_UPDATE_FEED_URL",
-                           options.feedAddress.isEmpty() ? feed.url().toString() : options.feedAddress);
-        process->setProcessEnvironment(environment);
-        if (options.fileLimit > 0) {
-            const rlim_t limit = options.fileLimit;
-            process->setChildProcessModifier([limit] {
-                const rlimit files{limit, limit};
-                ::setrlimit(RLIMIT_NOFILE, &files);
-            });
-        }
-        process->start(ZINDLE_PROGRAM, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000));
-        return *process;
-    }
-
-    // Launches the one instance and waits until it listens at socket.
-    QProcess& launchFirst(const QStringList& arguments = {}) { return launchFirst(arguments, defaults(), socket()); }
-    QProcess& launchFirst(const QStringList& arguments, const Options& options, const QString& socket)
-    {
-        QProcess& first = launch(arguments, options);
-        EXPECT_TRUE(runEventLoopUntil([&] {
-            struct stat status {};
-            return ::stat(QFile::encodeName(socket).constData(), &status) == 0
-                   && QFileInfo(socket).lastModified() > startedAfter_;
-        }));
-        return first;
-    }
-
-    // A later launch: it must end soon, having handed its links over.
-    void handOver(const QStringList& arguments) { handOver(arguments, defaults()); }
-    void handOver(const QStringList& arguments, const Options& options)
-    {
-        QProcess& later = launch(arguments, options);
-        ASSERT_TRUE(runEventLoopUntil([&] { return later.state() == QProcess::NotRunning; }, 15s));
-        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
-    }
-
-    QString socket() const { return runtime.filePath("zindle.socket"); }
-    // The next launchFirst waits for a socket newer than the one there now (a second's margin
-    // from the clock would take a socket made less than a second ago for the new one).
-    void expectANewerSocket() { startedAfter_ = QFileInfo(socket()).lastModified(); }
-
-    QTemporaryDir runtime;
-    QTemporaryDir temporary;
-    testing_support::FeedServer feed;
-    QDateTime startedAfter_ = QDateTime::currentDateTime().addSecs(-1);
-
-private:
-    std::vector<QProcess*> processes_;
-};
 
 TEST_F(Launches, TheUpdateLinkOfALaterLaunchReachesTheRunningApplication)
 {
@@ -486,6 +403,11 @@ struct Arranged {
     QString socket;
     std::unique_ptr<ForeignListener> foreign;
     std::unique_ptr<QLockFile> heldLock;
+    /// TMPDIR; empty: the test's own temporary folder.
+    QString temporary = {};
+    /// Where the first launch starts, and the later one; empty: where the test runs.
+    QString workingDirectory = {};
+    QString laterWorkingDirectory = {};
 };
 
 struct PlaceCase {
@@ -512,15 +434,21 @@ TEST_P(SocketPlaces, OnlyTheUsersOwnInstanceIsEverReached)
     Arranged arranged = place.arrange(runtime.path(), temporary.path());
     Options options = defaults();
     options.runtime = arranged.runtime;
+    if (!arranged.temporary.isEmpty())
+        options.temporary = arranged.temporary;
+    options.workingDirectory = arranged.workingDirectory;
+    Options later = options;
+    if (!arranged.laterWorkingDirectory.isEmpty())
+        later.workingDirectory = arranged.laterWorkingDirectory;
 
     QProcess& first = place.outcome == PlaceCase::handsOver ? launchFirst({}, options, arranged.socket) : launch({}, options);
     switch (place.outcome) {
     case PlaceCase::handsOver:
-        handOver({"zindle://openAndUpdate"}, options);
+        handOver({"zindle://openAndUpdate"}, later);
         EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
         break;
     case PlaceCase::runsAlone: {
-        QProcess& second = launch({"zindle://openAndUpdate"}, options);
+        QProcess& second = launch({"zindle://openAndUpdate"}, later);
         EXPECT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; })) << "the second runs alone too";
         EXPECT_EQ(second.state(), QProcess::Running);
         break;
@@ -582,6 +510,36 @@ INSTANTIATE_TEST_SUITE_P(
                       return Arranged{runtime, QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
                   },
                   "", PlaceCase::handsOver},
+        // The base-directory rules ignore a relative value: two launches from two folders that
+        // each hold such a folder meet in the folder of our own.
+        PlaceCase{"ARelativeRuntimeFolderCountsAsUnset", false,
+                  [](const QString&, const QString& temporary) {
+                      Arranged arranged{"rt", QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
+                      arranged.workingDirectory = QDir(temporary).filePath("one");
+                      arranged.laterWorkingDirectory = QDir(temporary).filePath("two");
+                      for (const QString& where : {arranged.workingDirectory, arranged.laterWorkingDirectory}) {
+                          makeFolder(where, 0700);
+                          makeFolder(QDir(where).filePath("rt"), 0700);
+                      }
+                      return arranged;
+                  },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"ARuntimeFolderTooDeepForASocketIsPassedOverForOurOwn", false,
+                  [](const QString& runtime, const QString& temporary) {
+                      const QString deep = QDir(runtime).filePath(QString(100, u'r'));
+                      makeFolder(deep, 0700);
+                      return Arranged{deep, QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr, nullptr};
+                  },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"NoFolderShallowEnoughForASocket", false,
+                  [](const QString& runtime, const QString& temporary) {
+                      Arranged arranged{QDir(runtime).filePath(QString(100, u'r')), {}, nullptr, nullptr};
+                      arranged.temporary = QDir(temporary).filePath(QString(100, u't'));
+                      makeFolder(arranged.runtime, 0700);
+                      makeFolder(arranged.temporary, 0700);
+                      return arranged;
+                  },
+                  "$XDG_RUNTIME_DIR: the socket path ", PlaceCase::runsAlone},
         PlaceCase{"AnotherUsersSocketAndLockWhereTheyUsedToBe", true,
                   withoutRuntimeFolder([](const QString& temporary, Arranged& arranged) {
                       const QString old = QDir(temporary).filePath(QStringLiteral("zindle-%1.socket").arg(::getuid()));
@@ -622,6 +580,65 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "is held by another user (uid 65534): nothing was handed over", PlaceCase::fails}),
     [](const ::testing::TestParamInfo<PlaceCase>& param) { return std::string(param.param.name); });
+
+// --- Release notes made to hold the application ---
+
+using testing_support::HostileNotes;
+
+// Those reported, and a few at the limit.
+std::vector<HostileNotes> notesCases()
+{
+    std::vector<HostileNotes> cases = testing_support::reportedReleaseNotes();
+    for (const HostileNotes& notes : testing_support::releaseNotesAtTheLimit()) {
+        const std::string_view name = notes.name;
+        if (name.starts_with("nested tables") || name.starts_with("nested lists") || name.starts_with("one word")
+            || name.starts_with("plain text"))
+            cases.push_back(notes);
+    }
+    return cases;
+}
+
+class ReleaseNotes : public Launches, public ::testing::WithParamInterface<HostileNotes> {};
+
+// Notes that crashed the application, or held it for seconds while every later launch failed:
+// the update dialog shows them within a second of the feed's answer, and later launches hand
+// over meanwhile, each within a second, for longer than the crash took to come.
+TEST_P(ReleaseNotes, ShowAtOnceWhileTheApplicationTakesLinks)
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    feed.serve(testing_support::feedWithNotes(GetParam().make()));
+    QProcess& first = launchFirst({"zindle://openAndUpdate"});
+    testing_support::StandardError errors(first);
+    ASSERT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
+    const Clock::time_point answered = Clock::now();
+    EXPECT_TRUE(errors.waitFor("zindle.update: shows \"A new version of Zindle is available\"", 1s)) << errors.text().toStdString();
+    const auto shownAfter = std::chrono::duration_cast<milliseconds>(Clock::now() - answered);
+
+    // One slow hand-over is enough to know.
+    milliseconds slowest{0};
+    for (int i = 0; i < 6 && slowest < 1s && first.state() == QProcess::Running && !HasFatalFailure(); ++i) {
+        const Clock::time_point start = Clock::now();
+        handOver({});
+        slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - start));
+        runEventLoopFor(250ms);
+    }
+    EXPECT_LT(shownAfter, 1s);
+    EXPECT_LT(slowest, 1s);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(feed.requests(), 1);
+    std::printf("[ measured ] %s: the dialog showed %lld ms after the feed's answer; the slowest hand-over took %lld ms\n",
+                GetParam().name, static_cast<long long>(shownAfter.count()), static_cast<long long>(slowest.count()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ReleaseNotes, ::testing::ValuesIn(notesCases()),
+                         [](const ::testing::TestParamInfo<HostileNotes>& param) {
+                             std::string name;
+                             for (const char c : std::string_view(param.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
+                             return name;
+                         });
 
 } // namespace
 } // namespace zindleapp

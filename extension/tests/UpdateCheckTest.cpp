@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 
+#include "Mossbell/tests/QStringPrinter.h"
 #include "testing/FeedServer.h"
 
 #include "extension/SimpleSparklerChecker.h"
@@ -215,6 +216,49 @@ TEST_F(UpdateCheck, TheCheckHoldsTheModelUntilItEnds)
     ASSERT_TRUE(test::spinUntil([&] { return finished; }));
     test::runMainQueue();
     EXPECT_TRUE(watch.expired());
+}
+
+std::vector<QString> warnings;
+void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        warnings.push_back(text);
+}
+
+// Every redirect is held to the feed's rule: a hop on this machine is followed; one that the
+// rule refuses ends the check with nothing sent there, said once for every instance that meets
+// it. (The system takes 0.0.0.0 for this machine, the rule does not: so whatever the check does
+// with it, nothing leaves this machine.)
+TEST_F(UpdateCheck, RedirectsAreHeldToTheFeedsRuleAndARefusedOneIsSaidOnce)
+{
+    testing_support::FeedServer target;
+    target.serve(feed({"2.0"}));
+    server.redirect(target.url().toEncoded());
+    check("1.0");
+    EXPECT_EQ(announced(), "2.0");
+    EXPECT_EQ(target.requests(), 1);
+
+    settings->setUpdateDetails(std::nullopt);
+    const QByteArray refused = "http://0.0.0.0:" + QByteArray::number(target.serverPort()) + "/zindle/zindle.xml";
+    server.redirect(refused);
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    check("1.0");
+    auto another = std::make_shared<VersionedSettings>();
+    another->setUpdateFeedUrl(server.url());
+    bool finished = false;
+    another->checkForUpdates([&] { finished = true; });
+    EXPECT_TRUE(test::spinUntil([&] { return finished; }));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(announced(), std::nullopt);
+    EXPECT_EQ(another->updateDetails(), std::nullopt);
+    EXPECT_EQ(target.connections(), 1) << "nothing more reached the refused address";
+    EXPECT_EQ(server.requests(), 3);
+    EXPECT_EQ(warnings, std::vector<QString>{"zindle: the update feed redirected to an address that is not secure: \u201c"
+                                             + QString::fromLatin1(refused)
+                                             + "\u201d is not https and not on this machine; the effect's update "
+                                               "check ends there"});
 }
 
 // The check reads the product's feed, override included; a refused override reads nothing.

@@ -63,6 +63,10 @@ struct Transfer {
     qint64 sizeLimit = 0;
     bool timedOut = false;
     bool tooLarge = false;
+    // The address asked for last: the first, then each redirect followed.
+    QUrl current;
+    RedirectCheck redirectCheck;
+    std::optional<RefusedRedirect> refusedRedirect;
 
     // Moves what has arrived into body; past the limit, ends the transfer.
     void take(QNetworkReply* reply)
@@ -84,18 +88,40 @@ struct Transfer {
         body = QByteArray(); // its memory goes now, not with the reply
         reply->abort();
     }
+
+    // Qt asks before each redirect is followed: it goes on only when allowed, so a refused
+    // address is never sent anything.
+    void redirect(QNetworkReply* reply, const QUrl& target)
+    {
+        QString reason;
+        if (current.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https"))
+            reason = QStringLiteral("goes from https down to %1").arg(target.scheme());
+        else if (redirectCheck)
+            reason = redirectCheck(target);
+        if (!reason.isEmpty()) {
+            refusedRedirect = RefusedRedirect{target, reason};
+            reply->abort();
+            return;
+        }
+        current = target;
+        emit reply->redirectAllowed();
+    }
 };
 
 // Main thread.
 void startFetch(const QUrl& url, std::function<void(FetchResult)> completion, std::chrono::milliseconds timeout,
-                qint64 sizeLimit)
+                qint64 sizeLimit, RedirectCheck redirectCheck)
 {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = networkAccessManager().get(request);
     reply->setReadBufferSize(replyBufferSize);
     auto transfer = std::make_shared<Transfer>();
     transfer->sizeLimit = std::clamp<qint64>(sizeLimit, 0, std::numeric_limits<qint64>::max() - 1);
+    transfer->current = url;
+    transfer->redirectCheck = std::move(redirectCheck);
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, transfer](const QUrl& target) { transfer->redirect(reply, target); });
 
     // Our own deadline for the whole request: a server that accepts and then says nothing, or
     // trickles, must still end it.
@@ -122,14 +148,18 @@ void startFetch(const QUrl& url, std::function<void(FetchResult)> completion, st
                          result.statusCode = status.isValid() ? status.toInt() : 0;
                          if (reply->isOpen()) // an aborted reply is closed
                              transfer->take(reply);
-                         if (transfer->tooLarge)
+                         if (transfer->refusedRedirect)
+                             result.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
+                                                .arg(transfer->refusedRedirect->target.toString(), transfer->refusedRedirect->reason);
+                         else if (transfer->tooLarge)
                              result.error = QStringLiteral("the response is larger than %1 bytes").arg(transfer->sizeLimit);
                          else if (transfer->timedOut)
                              result.error = QStringLiteral("the request timed out");
                          else if (reply->error() != QNetworkReply::NoError
                                   && !(result.statusCode != 0 && isErrorOfStatus(reply->error())))
                              result.error = reply->errorString();
-                         if (!transfer->tooLarge && !transfer->timedOut) { // a part is no document
+                         result.refusedRedirect = std::move(transfer->refusedRedirect);
+                         if (!transfer->tooLarge && !transfer->timedOut && !result.refusedRedirect) { // a part is no document
                              transfer->body.squeeze();
                              result.body = std::move(transfer->body);
                          }
@@ -142,14 +172,15 @@ void startFetch(const QUrl& url, std::function<void(FetchResult)> completion, st
 } // namespace
 
 void fetch(const QUrl& url, std::function<void(FetchResult)> completion, std::chrono::milliseconds timeout,
-           qint64 sizeLimit)
+           qint64 sizeLimit, RedirectCheck redirectCheck)
 {
     if (mainQueue::isMainThread() && QCoreApplication::instance()) {
-        startFetch(url, std::move(completion), timeout, sizeLimit);
+        startFetch(url, std::move(completion), timeout, sizeLimit, std::move(redirectCheck));
         return;
     }
-    mainQueue::async([url, completion = std::move(completion), timeout, sizeLimit]() mutable {
-        startFetch(url, std::move(completion), timeout, sizeLimit);
+    mainQueue::async([url, completion = std::move(completion), timeout, sizeLimit,
+                      redirectCheck = std::move(redirectCheck)]() mutable {
+        startFetch(url, std::move(completion), timeout, sizeLimit, std::move(redirectCheck));
     });
 }
 

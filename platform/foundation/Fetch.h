@@ -6,8 +6,18 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace foundation {
+
+/// A redirect that a request did not follow.
+struct RefusedRedirect {
+    /// Where it led.
+    QUrl target;
+    /// Why it was not followed, in words that read after the address ("is not https and not
+    /// on this machine").
+    QString reason;
+};
 
 /// What a GET brought back.
 struct FetchResult {
@@ -18,9 +28,15 @@ struct FetchResult {
     /// Empty when a response arrived, whatever its status; else why none did (refused
     /// connection, unknown host, TLS failure, timeout ...).
     QString error;
+    /// Set when the request ended at a redirect it did not follow (error then says so too).
+    std::optional<RefusedRedirect> refusedRedirect;
 
     bool succeeded() const { return error.isEmpty(); }
 };
+
+/// Whether a request may follow a redirect to target: empty when it may, otherwise why not,
+/// in words that read after the address. Main thread.
+using RedirectCheck = std::function<QString(const QUrl& target)>;
 
 /// How long a request may take in all before it ends with an error.
 inline constexpr std::chrono::milliseconds defaultFetchTimeout{15'000};
@@ -28,17 +44,20 @@ inline constexpr std::chrono::milliseconds defaultFetchTimeout{15'000};
 /// The largest body a request takes unless its caller says otherwise, in bytes.
 inline constexpr qint64 defaultFetchSizeLimit = 16 * 1024 * 1024;
 
-/// An asynchronous HTTP(S) GET, redirects followed (never from HTTPS down to HTTP). The request
-/// runs on the main thread's event loop; completion is called there exactly once, with the
-/// body, the status code and an error text (never, for a request still under way when the
-/// application object goes: it goes first). A server that does not answer in full within
-/// timeout ends the request with the error "the request timed out". A body longer than
-/// sizeLimit bytes (or announced so) ends it as soon as that is known, with the status, no body
-/// and the error "the response is larger than <sizeLimit> bytes"; the body is read as it
-/// arrives, so a server that never stops sending costs about sizeLimit of memory. Any thread
-/// (a call from another thread is handed to the main queue, so it needs a QCoreApplication as
-/// that does).
+/// An asynchronous HTTP(S) GET. Redirects are followed, but never from HTTPS down to HTTP and
+/// only to addresses that redirectCheck (when given) accepts: the first one refused ends the
+/// request at once, nothing sent to its address, with refusedRedirect set and the error "the
+/// redirect to “<target>” was refused: it <reason>". The request runs on the main thread's
+/// event loop; completion is called there exactly once, with the body, the status code and an
+/// error text (never, for a request still under way when the application object goes: it goes
+/// first). A server that does not answer in full within timeout ends the request with the
+/// error "the request timed out". A body longer than sizeLimit bytes (or announced so) ends it
+/// as soon as that is known, with the status, no body and the error "the response is larger
+/// than <sizeLimit> bytes"; the body is read as it arrives, so a server that never stops
+/// sending costs about sizeLimit of memory. Any thread (a call from another thread is handed to
+/// the main queue, so it needs a QCoreApplication as that does).
 void fetch(const QUrl& url, std::function<void(FetchResult)> completion,
-           std::chrono::milliseconds timeout = defaultFetchTimeout, qint64 sizeLimit = defaultFetchSizeLimit);
+           std::chrono::milliseconds timeout = defaultFetchTimeout, qint64 sizeLimit = defaultFetchSizeLimit,
+           RedirectCheck redirectCheck = {});
 
 } // namespace foundation

@@ -2,9 +2,13 @@
 
 #include "platform/foundation/QtHandOver.h"
 
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QThreadPool>
 
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace foundation::globalQueue {
@@ -49,5 +53,26 @@ void async(std::function<void()> task)
     const UnseenByThreadSanitizer unseen;
     QThreadPool::globalInstance()->start([&pending] { pending.take()(); });
 }
+
+namespace detail {
+
+void runThenOnMainThread(std::function<void()> work, std::function<void()> done)
+{
+    // The watcher is the application's: it goes with it, and done with it, on the main thread.
+    auto promise = std::make_shared<QPromise<void>>();
+    auto* watcher = new QFutureWatcher<void>(QCoreApplication::instance());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done();
+    });
+    watcher->setFuture(promise->future());
+    async([promise, work = std::move(work)] {
+        promise->start();
+        work();
+        promise->finish();
+    });
+}
+
+} // namespace detail
 
 } // namespace foundation::globalQueue

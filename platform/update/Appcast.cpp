@@ -100,14 +100,14 @@ private:
     QString enclosureShortVersion_;
 };
 
+} // namespace
+
 bool isWebAddress(const QUrl& url)
 {
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty()
            && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
-
-} // namespace
 
 const QString& AppcastItem::displayVersionString() const
 {

@@ -34,6 +34,10 @@ struct AppcastItem {
     QUrl downloadPage() const;
 };
 
+/// Whether url is a web address (http or https, with a host): the only kind of address a feed
+/// may send the user to. Any thread.
+bool isWebAddress(const QUrl& url);
+
 /// A feed that cannot be read as an appcast: not well-formed, refused by the feed reader, or
 /// not an RSS document.
 class AppcastError : public std::runtime_error {

@@ -1,8 +1,8 @@
 #include "platform/update/FeedAddress.h"
 
-#include <QHostAddress>
+#include "platform/update/OnceWarning.h"
 
-#include <mutex>
+#include <QHostAddress>
 
 namespace update {
 
@@ -51,14 +51,8 @@ FeedAddress feedAddress()
         return {*url, {}};
 
     FeedAddress refused{{}, QStringLiteral("%1 \u201c%2\u201d %3").arg(QLatin1String(overrideVariable), overridden, problem)};
-    // Every instance of the effect asks; one warning per text is enough.
-    static std::mutex mutex;
-    static QString lastWarned;
-    const std::lock_guard lock(mutex);
-    if (overridden != lastWarned) {
-        lastWarned = overridden;
-        qWarning("zindle: %s: no update check reads a feed", qUtf8Printable(refused.refusal));
-    }
+    static OnceWarning warning;
+    warning.warn(QStringLiteral("zindle: %1: no update check reads a feed").arg(refused.refusal));
     return refused;
 }
 

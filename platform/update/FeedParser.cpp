@@ -76,16 +76,21 @@ std::optional<FeedParseError> parseFeed(const QByteArray& data, FeedParserDelega
 {
     if (auto refused = refusedShape(data))
         return refused;
-    // The document goes in by parts, so the reader never holds more than a part of it decoded.
+    // The document goes in by parts, so the reader does not hold all of it decoded at once. A
+    // token cut by the end of a part is read again from its start when the next part comes, so
+    // each part is twice the last: a text as long as the feed is read about twice, not once
+    // for every part it spans (a 4 MB one in 64 KiB parts took a second).
     QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
     qsizetype given = 0;
+    qsizetype partSize = 64 * 1024;
     const auto giveMore = [&] {
         if (given >= data.size())
             return false;
-        const qsizetype part = std::min<qsizetype>(data.size() - given, 64 * 1024);
+        const qsizetype part = std::min(data.size() - given, partSize);
         reader.addData(data.mid(given, part));
         given += part;
+        partSize *= 2;
         return true;
     };
     giveMore();

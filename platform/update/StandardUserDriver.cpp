@@ -26,9 +26,9 @@ void StandardUserDriver::showUpdateNotFound(const HostDescription& host)
     showUpdateInFocus();
 }
 
-void StandardUserDriver::showUpdateFound(const HostDescription& host, const AppcastItem& item)
+void StandardUserDriver::showUpdateFound(const HostDescription& host, const AppcastItem& item, const ReleaseNotes& notes)
 {
-    presentedDialog().showUpdateFound(host, item);
+    presentedDialog().showUpdateFound(host, item, notes);
     showUpdateInFocus();
 }
 

@@ -18,7 +18,7 @@ public:
 
     void showCheckStarted(const HostDescription& host, std::function<void()> cancel) override;
     void showUpdateNotFound(const HostDescription& host) override;
-    void showUpdateFound(const HostDescription& host, const AppcastItem& item) override;
+    void showUpdateFound(const HostDescription& host, const AppcastItem& item, const ReleaseNotes& notes) override;
     void showUpdaterError(const HostDescription& host, const QString& message) override;
     void showUpdateInFocus() override;
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -14,14 +15,10 @@ namespace update {
 
 namespace {
 
-bool isWebAddress(const QUrl& url)
-{
-    return url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
-}
+Q_LOGGING_CATEGORY(updateDialogLog, "zindle.update", QtWarningMsg)
 
-// Release notes come from the network: they show as text and pictures of their own only,
-// never load anything (no local files, no remote requests), and their links open in the
-// browser when they are web addresses.
+// Release notes come from the network: they never load anything (no pictures, no local files,
+// no remote requests), and their links open in the browser when they are web addresses.
 class ReleaseNotesView final : public QTextBrowser {
 public:
     explicit ReleaseNotesView(QWidget* parent) : QTextBrowser(parent)
@@ -121,6 +118,7 @@ void UpdateDialog::present(State state, const HostDescription& host, const QStri
     primary_->setEnabled(state != State::updateFound || !downloadPage_.isEmpty());
     primary_->setDefault(true);
     adjustSize();
+    qCInfo(updateDialogLog, "shows \"%s\": %s", qUtf8Printable(title), qUtf8Printable(message));
 }
 
 void UpdateDialog::showChecking(const HostDescription& host, std::function<void()> cancel)
@@ -138,14 +136,17 @@ void UpdateDialog::showUpToDate(const HostDescription& host)
             QStringLiteral("Version %1 is the newest version available.").arg(host.version));
 }
 
-void UpdateDialog::showUpdateFound(const HostDescription& host, const AppcastItem& item)
+void UpdateDialog::showUpdateFound(const HostDescription& host, const AppcastItem& item, const ReleaseNotes& notes)
 {
     downloadPage_ = item.downloadPage();
-    if (!item.itemDescription.isEmpty()) {
-        if (Qt::mightBeRichText(item.itemDescription))
-            notes_->setHtml(item.itemDescription);
+    if (!notes.text().isEmpty()) {
+        if (notes.format() == ReleaseNotes::Format::html)
+            notes_->setHtml(notes.text());
         else
-            notes_->setPlainText(item.itemDescription);
+            notes_->setPlainText(notes.text());
+        qCInfo(updateDialogLog, "release notes: %lld characters of %s%s", qint64(notes.text().size()),
+               notes.format() == ReleaseNotes::Format::html ? "HTML" : "plain text",
+               notes.shortened() ? ", shortened" : "");
     } else if (isWebAddress(item.releaseNotesLink)) {
         const QString link = item.releaseNotesLink.toString(QUrl::FullyEncoded).toHtmlEscaped();
         notes_->setHtml(QStringLiteral("<p>The release notes are on <a href=\"%1\">%1</a>.</p>").arg(link));

@@ -17,7 +17,12 @@ namespace update {
 /// The window in which the standard user driver tells the user about a check: a title, a
 /// message and, by state, an indeterminate progress bar (checking), the release notes and a
 /// button that opens the release's download page (update found), or one button to close.
-/// Not modal: the application stays usable while a check runs. Main thread.
+/// Not modal: the application stays usable while a check runs. Release notes are shown only as
+/// ReleaseNotes makes them, so that no feed can hold the main thread with them.
+///
+/// What it shows is also said, a line each time, in the logging category "zindle.update" at
+/// the info level (off unless asked for, as with QT_LOGGING_RULES="zindle.update.info=true").
+/// Main thread.
 class UpdateDialog : public QDialog {
 public:
     enum class State { checking, upToDate, updateFound, failed };
@@ -28,7 +33,10 @@ public:
     /// cancel runs when the user cancels the check (the Cancel button, or closing the window).
     void showChecking(const HostDescription& host, std::function<void()> cancel);
     void showUpToDate(const HostDescription& host);
-    void showUpdateFound(const HostDescription& host, const AppcastItem& item);
+    /// notes: the item's release notes as they may be shown (ReleaseNotes::fromDescription of
+    /// its description, made off the main thread when they are long); without them, a link to
+    /// its release notes page when it names one.
+    void showUpdateFound(const HostDescription& host, const AppcastItem& item, const ReleaseNotes& notes);
     void showError(const HostDescription& host, const QString& message);
 
     State state() const { return state_; }

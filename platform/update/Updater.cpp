@@ -2,10 +2,12 @@
 
 #include "platform/update/Appcast.h"
 #include "platform/update/FeedAddress.h"
+#include "platform/update/FeedFetch.h"
+#include "platform/update/ReleaseNotes.h"
 #include "platform/update/UpdaterDelegate.h"
 #include "platform/update/VersionWeight.h"
 
-#include "platform/foundation/Fetch.h"
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,29 @@ constexpr std::string_view source = "platform/update/Updater";
 void requireMainThread(int line)
 {
     foundation::mainQueue::requireMainThread("the updater is used off the main thread", source, line);
+}
+
+// What a feed says to a host of a given version weight: a newer release with its notes ready to
+// show, nothing newer, or why it cannot be read.
+struct FeedReading {
+    QString error;
+    std::optional<AppcastItem> newer;
+    std::optional<ReleaseNotes> notes;
+};
+
+// Any thread.
+FeedReading readFeed(const QByteArray& body, std::int64_t hostWeight)
+{
+    try {
+        const Appcast appcast = Appcast::parse(body);
+        const AppcastItem* newest = appcast.newestItem();
+        if (!newest || convertVersionToWeight(newest->displayVersionString().toStdString()) <= hostWeight)
+            return {};
+        return {{}, *newest, ReleaseNotes::fromDescription(newest->itemDescription)};
+    } catch (const AppcastError& appcastError) {
+        return {QStringLiteral("The update feed could not be read: %1.").arg(QString::fromStdString(appcastError.what())),
+                {}, {}};
+    }
 }
 
 } // namespace
@@ -89,44 +114,57 @@ void Updater::checkForUpdates()
         if (!alive.expired() && session_ == session)
             session_.reset();
     });
-    foundation::fetch(url,
-                      [this, session, alive = std::weak_ptr<bool>(alive_)](foundation::FetchResult result) {
-                          if (!alive.expired())
-                              finish(session, result.body, result.statusCode, result.error);
-                      },
-                      feedTimeout_, feedSizeLimit);
+    fetchFeed(url,
+              [this, session, alive = std::weak_ptr<bool>(alive_)](foundation::FetchResult result) {
+                  if (!alive.expired())
+                      finish(session, result);
+              },
+              feedTimeout_);
 }
 
-void Updater::finish(std::uint64_t session, const QByteArray& body, int statusCode, const QString& fetchError)
+void Updater::finish(std::uint64_t session, const foundation::FetchResult& result)
 {
     // A check the user cancelled (or one that a later check replaced) tells nothing.
     if (session_ != session)
         return;
-    session_.reset();
     const HostDescription host = this->host();
-
-    if (!fetchError.isEmpty()) {
-        userDriver_.showUpdaterError(host, QStringLiteral("The update feed could not be fetched: %1.").arg(fetchError));
+    const auto fail = [&](const QString& message) {
+        session_.reset();
+        userDriver_.showUpdaterError(host, message);
+    };
+    if (result.refusedRedirect) {
+        QString message = redirectRefusal(*result.refusedRedirect) + u'.';
+        message[0] = message[0].toUpper();
+        fail(message);
         return;
     }
-    if (statusCode < 200 || statusCode > 299) {
-        userDriver_.showUpdaterError(
-            host, QStringLiteral("The update server answered with HTTP status %1 instead of the feed.").arg(statusCode));
+    if (!result.succeeded()) {
+        fail(QStringLiteral("The update feed could not be fetched: %1.").arg(result.error));
         return;
     }
-    try {
-        const Appcast appcast = Appcast::parse(body);
-        const AppcastItem* newest = appcast.newestItem();
-        if (newest
-            && convertVersionToWeight(newest->displayVersionString().toStdString())
-                   > convertVersionToWeight(host.version.toStdString()))
-            userDriver_.showUpdateFound(host, *newest);
-        else
-            userDriver_.showUpdateNotFound(host);
-    } catch (const AppcastError& appcastError) {
-        userDriver_.showUpdaterError(host, QStringLiteral("The update feed could not be read: %1.")
-                                               .arg(QString::fromStdString(appcastError.what())));
+    if (result.statusCode < 200 || result.statusCode > 299) {
+        fail(QStringLiteral("The update server answered with HTTP status %1 instead of the feed.").arg(result.statusCode));
+        return;
     }
+    // A feed is the network's: it is read, and the notes of a newer release made ready to show,
+    // on a worker, so that no feed holds the main thread. The check runs on (and may be
+    // cancelled) meanwhile.
+    foundation::globalQueue::async<FeedReading>(
+        [body = result.body, hostWeight = convertVersionToWeight(host.version.toStdString())] {
+            return readFeed(body, hostWeight);
+        },
+        [this, session, alive = std::weak_ptr<bool>(alive_)](FeedReading reading) {
+            if (alive.expired() || session_ != session)
+                return;
+            session_.reset();
+            const HostDescription checked = this->host();
+            if (!reading.error.isEmpty())
+                userDriver_.showUpdaterError(checked, reading.error);
+            else if (reading.newer)
+                userDriver_.showUpdateFound(checked, *reading.newer, *reading.notes);
+            else
+                userDriver_.showUpdateNotFound(checked);
+        });
 }
 
 } // namespace update

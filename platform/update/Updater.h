@@ -3,6 +3,7 @@
 #include "platform/update/UserDriver.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Fetch.h"
 
 #include <QUrl>
 
@@ -18,12 +19,14 @@ class UpdaterDelegate;
 /// Checks a host application's appcast for a newer release and tells the user through its
 /// user driver. It only informs: nothing is downloaded or installed.
 ///
-/// A check fetches the feed the delegate names through the fetch layer (never blocking the
-/// main thread), reads its items and compares the newest item's version with the host bundle's
+/// A check fetches the feed the delegate names through the fetch layer, then reads its items
+/// and readies the newest one's release notes on a worker thread (so no feed holds the main
+/// thread), and compares that item's version with the host bundle's
 /// "CFBundleShortVersionString" by version weight (the effect's own check weighs versions the
 /// same way, so both agree on what is newer). The feed must be HTTPS; plain HTTP is taken only
-/// from this machine (127.0.0.1, ::1, localhost), for local testing. Only checks the user asks
-/// for run: there are no scheduled checks.
+/// from this machine (127.0.0.1, ::1, localhost), for local testing; every redirect is held to
+/// the same rule, and one that breaks it fails the check. Only checks the user asks for run:
+/// there are no scheduled checks.
 ///
 /// Main thread. The updater does not own its user driver or its delegate; both must outlive it.
 class Updater {
@@ -57,7 +60,7 @@ public:
     QUrl feedURL(QString* error) const;
 
 private:
-    void finish(std::uint64_t session, const QByteArray& body, int statusCode, const QString& fetchError);
+    void finish(std::uint64_t session, const foundation::FetchResult& result);
 
     foundation::Bundle hostBundle_;
     UserDriver& userDriver_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/update/Appcast.h"
+#include "platform/update/ReleaseNotes.h"
 
 #include <QString>
 
@@ -26,8 +27,8 @@ public:
     virtual void showCheckStarted(const HostDescription& host, std::function<void()> cancel) = 0;
     /// The feed lists nothing newer than the host's version.
     virtual void showUpdateNotFound(const HostDescription& host) = 0;
-    /// The feed lists a newer release.
-    virtual void showUpdateFound(const HostDescription& host, const AppcastItem& item) = 0;
+    /// The feed lists a newer release; notes are its release notes as they may be shown.
+    virtual void showUpdateFound(const HostDescription& host, const AppcastItem& item, const ReleaseNotes& notes) = 0;
     /// The check failed; message says why, in words.
     virtual void showUpdaterError(const HostDescription& host, const QString& message) = 0;
     /// The user asked again while a check runs: bring what is shown to the front.

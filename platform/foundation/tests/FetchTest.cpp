@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -84,7 +85,8 @@ QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& 
 // Fetches url and waits for the completion, checking that it comes once, on the main thread.
 // whileWaiting runs at every turn of the event loop.
 FetchResult fetchAndWait(const QUrl& url, std::chrono::milliseconds timeout = defaultFetchTimeout,
-                         qint64 sizeLimit = defaultFetchSizeLimit, const std::function<void()>& whileWaiting = {})
+                         qint64 sizeLimit = defaultFetchSizeLimit, const std::function<void()>& whileWaiting = {},
+                         RedirectCheck redirectCheck = {})
 {
     int completions = 0;
     bool onMainThread = false;
@@ -93,7 +95,7 @@ FetchResult fetchAndWait(const QUrl& url, std::chrono::milliseconds timeout = de
         ++completions;
         onMainThread = mainQueue::isMainThread();
         result = std::move(r);
-    }, timeout, sizeLimit);
+    }, timeout, sizeLimit, std::move(redirectCheck));
     EXPECT_EQ(completions, 0) << "the completion never runs inside fetch";
     EXPECT_TRUE(runEventLoopUntil([&] {
         if (whileWaiting)
@@ -133,6 +135,48 @@ TEST(Fetch, ResponsesArriveWithBodyAndStatus)
         EXPECT_EQ(result.statusCode, c.status);
         EXPECT_EQ(result.body, c.body);
     }
+}
+
+// Every redirect is put to the caller's check before it is followed; the first one refused
+// ends the request, and its address is never sent anything. (The redirect followed is a single
+// hop: on a chain of two followed redirects Qt 6.4 sends the last request three times and may
+// end with an empty response of status 100, with a check or without.)
+TEST(Fetch, EachRedirectIsCheckedAndARefusedOneIsNeverAsked)
+{
+    LoopbackServer first;
+    LoopbackServer other;
+    const QUrl elsewhere = other.url("/good.xml");
+    other.respond("/good.xml", httpResponse(200, "OK", "<rss>elsewhere</rss>"));
+    first.respond("/moved", httpResponse(302, "Found", "", "Location: " + elsewhere.toEncoded() + "\r\n"));
+    first.respond("/start", httpResponse(302, "Found", "", "Location: /next\r\n"));
+    first.respond("/next", httpResponse(301, "Moved Permanently", "", "Location: " + elsewhere.toEncoded() + "\r\n"));
+    std::vector<QUrl> asked;
+    const auto refusing = [&](std::optional<quint16> port) {
+        return [&asked, port](const QUrl& target) {
+            asked.push_back(target);
+            return target.port() == port ? QStringLiteral("is not where this test goes") : QString();
+        };
+    };
+
+    const FetchResult followed = fetchAndWait(first.url("/moved"), defaultFetchTimeout, defaultFetchSizeLimit, {},
+                                              refusing(std::nullopt));
+    EXPECT_TRUE(followed.succeeded()) << followed.error.toStdString();
+    EXPECT_EQ(followed.body, "<rss>elsewhere</rss>");
+    EXPECT_FALSE(followed.refusedRedirect.has_value());
+    EXPECT_EQ(asked, std::vector<QUrl>{elsewhere});
+    EXPECT_EQ(other.requests, 1);
+
+    asked.clear();
+    const FetchResult refused = fetchAndWait(first.url("/start"), defaultFetchTimeout, defaultFetchSizeLimit, {},
+                                             refusing(other.url("/").port()));
+    EXPECT_EQ(asked, (std::vector<QUrl>{first.url("/next"), elsewhere})) << "each hop, resolved";
+    EXPECT_EQ(other.requests, 1) << "nothing was sent to the refused address";
+    EXPECT_EQ(refused.error.toStdString(), "the redirect to \u201c" + elsewhere.toString().toStdString()
+                                               + "\u201d was refused: it is not where this test goes");
+    ASSERT_TRUE(refused.refusedRedirect.has_value());
+    EXPECT_EQ(refused.refusedRedirect->target, elsewhere);
+    EXPECT_EQ(refused.refusedRedirect->reason, "is not where this test goes");
+    EXPECT_TRUE(refused.body.isEmpty()) << "the redirect's own body is no document";
 }
 
 TEST(Fetch, ARefusedConnectionEndsWithAnError)

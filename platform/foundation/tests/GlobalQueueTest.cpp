@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace foundation {
@@ -35,6 +36,28 @@ TEST(GlobalQueue, RunsEveryTaskOffTheMainThreadAfterWhatCameBefore)
     ASSERT_TRUE(test::runEventLoopUntil([&] { return done.load() == count; }));
     EXPECT_EQ(onMain.load(), 0);
     EXPECT_EQ(wellRead.load(), count);
+}
+
+// What a task makes comes back to the main thread, from its event loop; the task ran off it.
+TEST(GlobalQueue, HandsWhatATaskMadeToTheMainThread)
+{
+    bool madeOnMain = true;
+    bool takenOnMain = false;
+    std::optional<QByteArray> taken;
+    globalQueue::async<QByteArray>(
+        [&] {
+            madeOnMain = mainQueue::isMainThread();
+            return QByteArray("a feed, read");
+        },
+        [&](QByteArray made) {
+            takenOnMain = mainQueue::isMainThread();
+            taken = std::move(made);
+        });
+    EXPECT_FALSE(taken.has_value()) << "never inline";
+    ASSERT_TRUE(test::runEventLoopUntil([&] { return taken.has_value(); }));
+    EXPECT_FALSE(madeOnMain);
+    EXPECT_TRUE(takenOnMain);
+    EXPECT_EQ(*taken, "a feed, read");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Mossbell/tests/QStringPrinter.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
+#include "testing/HostileNotes.h"
 #include "testing/UrlCatcher.h"
 
 #include <gmock/gmock.h>
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 
 namespace update {
@@ -183,6 +186,98 @@ TEST_F(UpdaterTest, ASecondCheckWhileOneRunsStartsNoOther)
     server.serve(feed(item("1.2.9")));
     EXPECT_EQ(check(), State::upToDate);
     EXPECT_EQ(server.requests(), 2);
+}
+
+// The feed's rule holds for every address a redirect leads to: https anywhere, plain http only
+// on this machine; what breaks it ends the check, in words, with nothing sent there.
+TEST_F(UpdaterTest, EveryRedirectIsHeldToTheFeedsRule)
+{
+    controller.startUpdater();
+    testing_support::FeedServer target;
+    target.serve(feed(item("1.3.0")));
+    testing_support::FeedServer noTls; // a check that goes there fails at once
+    noTls.closeAtOnce();
+    const QString port = QString::number(target.serverPort());
+    struct Case {
+        QString location;
+        State state;
+        std::string message; // its start
+        int requests;        // what the target is sent
+        int connections;
+        testing_support::FeedServer* reached = nullptr; // else the target
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + port + "/good.xml", State::updateFound, "Zindle 1.3.0 is available", 1, 1},
+        {"http://localhost:" + port + "/good.xml", State::updateFound, "Zindle 1.3.0 is available", 1, 1},
+        // The system takes 0.0.0.0 for this machine, the rule does not: so whatever the check
+        // does with it, nothing leaves this machine.
+        {"http://0.0.0.0:" + port + "/good.xml", State::failed,
+         "The update feed redirected to an address that is not secure: \u201chttp://0.0.0.0:" + port.toStdString()
+             + "/good.xml\u201d is not https and not on this machine.",
+         0, 0},
+        // Followed: the server there speaks no TLS, so the check then fails.
+        {"https://127.0.0.1:" + QString::number(noTls.serverPort()) + "/good.xml", State::failed,
+         "The update feed could not be fetched: ", 0, 1, &noTls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        testing_support::FeedServer& reached = c.reached ? *c.reached : target;
+        const int requests = reached.requests();
+        const int connections = reached.connections();
+        server.redirect(c.location.toUtf8());
+        EXPECT_EQ(check(), c.state);
+        EXPECT_THAT(dialog().message().toStdString(), StartsWith(c.message));
+        EXPECT_EQ(reached.requests() - requests, c.requests);
+        EXPECT_EQ(reached.connections() - connections, c.connections);
+        dialog().hide();
+    }
+    EXPECT_EQ(target.connections(), 2) << "the refused hop was never asked";
+}
+
+// Release notes that crashed the application or held its main thread for seconds, and each
+// costly shape at the largest size a feed may have: the dialog shows them within a second of
+// the feed's answer, and the main thread's event loop keeps turning meanwhile. The longest turn
+// is printed; the bounds asserted are generous ones, for loaded machines and sanitizers.
+TEST_F(UpdaterTest, NoReleaseNotesHoldTheMainThread)
+{
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    controller.startUpdater();
+    controller.updater().setFeedTimeout(std::chrono::seconds(20));
+    for (const auto& hostile : testing_support::hostileReleaseNotes()) {
+        SCOPED_TRACE(hostile.name);
+        server.serve(testing_support::feedWithNotes(hostile.make()));
+        const int requests = server.requests();
+        controller.checkForUpdates(nullptr);
+        ASSERT_TRUE(runEventLoopUntil([&] { return server.requests() > requests; }));
+        const Clock::time_point answered = Clock::now();
+        Clock::time_point last = answered;
+        Clock::duration longest{};
+        const auto turned = [&] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, now - last);
+            last = now;
+        };
+        ASSERT_TRUE(runEventLoopUntil([&] {
+            turned();
+            return !controller.updater().sessionInProgress();
+        }));
+        const auto shownAfter = std::chrono::duration_cast<milliseconds>(Clock::now() - answered);
+        foundation::test::runEventLoopUntil([&] { // its first paint, and whatever follows
+            turned();
+            return false;
+        }, milliseconds(300));
+
+        EXPECT_EQ(dialog().state(), State::updateFound);
+        EXPECT_TRUE(dialog().releaseNotes()->isVisible());
+        EXPECT_TRUE(dialog().releaseNotes()->toPlainText().contains("Faster."));
+        EXPECT_LT(shownAfter, std::chrono::seconds(1));
+        EXPECT_LT(longest, std::chrono::seconds(1));
+        std::printf("[ measured ] %s: shown %lld ms after the feed's answer; the main thread's longest turn %lld ms\n",
+                    hostile.name, static_cast<long long>(shownAfter.count()),
+                    static_cast<long long>(std::chrono::duration_cast<milliseconds>(longest).count()));
+        dialog().hide();
+    }
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+// The fixture of the tests that start bin/zindle (ZINDLE_PROGRAM) as a user does.
+
+#include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/FeedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace zindleapp::test {
+
+/// bin/zindle, on the offscreen platform, with the user's runtime directory and the feed of this
+/// test; its update checks are requests to the feed server, and its update dialog says what it
+/// shows on standard error (the logging category "zindle.update").
+class Launches : public ::testing::Test {
+protected:
+    ~Launches() override
+    {
+        for (QProcess* process : processes_) {
+            process->kill();
+            process->waitForFinished(5000);
+            delete process;
+        }
+    }
+
+    struct Options {
+        bool display = true;
+        /// The runtime directory; empty leaves XDG_RUNTIME_DIR unset.
+        QString runtime;
+        /// The temporary folder (TMPDIR).
+        QString temporary;
+        /// The most descriptors the process may open; 0 leaves the limit as it is.
+        rlim_t fileLimit = 0;
+        /// Where it starts; empty: where the test runs.
+        QString workingDirectory = {};
+        /// The feed address to read instead of this test's server.
+        QString feedAddress = {};
+    };
+
+    Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
+
+    QProcess& launch(const QStringList& arguments) { return launch(arguments, defaults()); }
+    QProcess& launch(const QStringList& arguments, const Options& options)
+    {
+        auto* process = new QProcess;
+        processes_.push_back(process);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            environment.remove(variable);
+        if (options.display)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!options.runtime.isEmpty())
+            environment.insert("XDG_RUNTIME_DIR", options.runtime);
+        environment.insert("TMPDIR", options.temporary);
+        environment.insert("ZINDLE_UPDATE_FEED_URL",
+                           options.feedAddress.isEmpty() ? feed.url().toString() : options.feedAddress);
+        environment.insert("QT_LOGGING_RULES", "zindle.update.info=true");
+        process->setProcessEnvironment(environment);
+        if (!options.workingDirectory.isEmpty())
+            process->setWorkingDirectory(options.workingDirectory);
+        if (options.fileLimit > 0) {
+            const rlim_t limit = options.fileLimit;
+            process->setChildProcessModifier([limit] {
+                const rlimit files{limit, limit};
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            });
+        }
+        process->start(ZINDLE_PROGRAM, arguments);
+        EXPECT_TRUE(process->waitForStarted(5000));
+        return *process;
+    }
+
+    // Launches the one instance and waits until it listens at socket.
+    QProcess& launchFirst(const QStringList& arguments = {}) { return launchFirst(arguments, defaults(), socket()); }
+    QProcess& launchFirst(const QStringList& arguments, const Options& options, const QString& socket)
+    {
+        QProcess& first = launch(arguments, options);
+        EXPECT_TRUE(foundation::test::runEventLoopUntil([&] {
+            struct stat status {};
+            return ::stat(QFile::encodeName(socket).constData(), &status) == 0
+                   && QFileInfo(socket).lastModified() > startedAfter_;
+        }));
+        return first;
+    }
+
+    // A later launch: it must end soon, having handed its links over.
+    void handOver(const QStringList& arguments) { handOver(arguments, defaults()); }
+    void handOver(const QStringList& arguments, const Options& options)
+    {
+        QProcess& later = launch(arguments, options);
+        ASSERT_TRUE(foundation::test::runEventLoopUntil([&] { return later.state() == QProcess::NotRunning; },
+                                                        std::chrono::seconds(15)));
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    }
+
+    QString socket() const { return runtime.filePath("zindle.socket"); }
+    // The next launchFirst waits for a socket newer than the one there now (a second's margin
+    // from the clock would take a socket made less than a second ago for the new one).
+    void expectANewerSocket() { startedAfter_ = QFileInfo(socket()).lastModified(); }
+
+    QTemporaryDir runtime;
+    QTemporaryDir temporary;
+    testing_support::FeedServer feed;
+    QDateTime startedAfter_ = QDateTime::currentDateTime().addSecs(-1);
+
+private:
+    std::vector<QProcess*> processes_;
+};
+
+} // namespace zindleapp::test
