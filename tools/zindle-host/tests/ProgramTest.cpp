@@ -772,11 +772,24 @@ TEST_F(HostProgram, ShowStreamsItsFilesInMemoryOfItsOwn)
     // The voice loops every quarter of a second: let it go round a few times.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::size_t peak = peakResidentBytes(show.pid());
-    EXPECT_LT(peak, std::size_t{150} << 20) << peak / 1'000'000 << " MB";
     EXPECT_FALSE(show.ended()) << show.errors();
     show.signal(SIGTERM);
     show.wait();
     EXPECT_EQ(show.errors(), "");
+
+    // The same with the examples, a few seconds each: the window and the effect cost the same,
+    // so what the long files add shows beside it, in any build. AddressSanitizer's shadow and
+    // quarantine raise both, so the absolute bound holds in plain builds only.
+    test::RunningProgram examples({"show"}, directory, offscreen);
+    ASSERT_TRUE(examples.waitForOutput("to stop\n")) << examples.errors();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t floor = peakResidentBytes(examples.pid());
+    examples.signal(SIGTERM);
+    examples.wait();
+    EXPECT_LT(peak, floor + (std::size_t{40} << 20)) << peak / 1'000'000 << " MB against " << floor / 1'000'000 << " MB";
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(peak, std::size_t{150} << 20) << peak / 1'000'000 << " MB";
+#endif
 }
 
 // A voice or carrier from a pipe, which show cannot read again as it loops, is kept whole as it
