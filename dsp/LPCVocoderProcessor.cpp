@@ -77,10 +77,14 @@ LPCVocoderProcessor::LPCVocoderProcessor(float sampleRate)
     if (noiseState_ == 0)
         noiseState_ = 1;
 
-    formantShifter_ = std::make_unique<VoiceProcessor>(sampleRate_);
+    // Both rates' shifters are built here, off the render thread: building one's analysis
+    // window and transform tables takes longer than a block lasts at the highest host rates.
+    formantShifters_[0] = std::make_unique<VoiceProcessor>(sampleRate_);
+    formantShifters_[1] = std::make_unique<VoiceProcessor>(crushSampleRate);
     compressor_ = std::make_unique<Compressor>(sampleRate_);
 
-    const auto latency = formantShifter_->inputLatency() + formantShifter_->outputLatency();
+    const VoiceProcessor& hostRateShifter = formantShifterAt(false);
+    const auto latency = hostRateShifter.inputLatency() + hostRateShifter.outputLatency();
     delayLine_.assign(static_cast<std::size_t>(latency + maxFrameLength), 0.0f);
 
     // Converted only once known to fit, so that no rate, however odd, reaches undefined behaviour.
@@ -121,10 +125,8 @@ void LPCVocoderProcessor::prepare(int largestBlock)
     grow(crushCarrier_, crushed);
     grow(crushVoice_, crushed);
     grow(crushOutput_, crushed);
-    // The shifter is prepared at the other rate first, so that its buffers have room for both,
-    // and then at the rate it runs at now.
-    formantShifter_->prepare(downsample_ ? sampleRate_ : crushSampleRate, crushed);
-    formantShifter_->prepare(processingRate(), crushed);
+    formantShifterAt(false).prepare(sampleRate_, longest);
+    formantShifterAt(true).prepare(crushSampleRate, crushed);
 }
 
 int LPCVocoderProcessor::crushedLength(int n, float ratio)
@@ -208,7 +210,8 @@ void LPCVocoderProcessor::restartSignal()
         savedGain_ = 0.0f;
         savedCoefficientsValid_ = false;
     }
-    formantShifter_->restart();
+    // The other shifter restarts when the stream is handed to it.
+    formantShifterAt(downsample_).restart();
     compressor_->restart();
 }
 
@@ -332,7 +335,7 @@ ZINDLE_CLONE_INLINE void LPCVocoderProcessor::blockStepBody(const float* carrier
 
     if (voice) {
         if (formantShift_ != 0.0f)
-            formantShifter_->formantShift(voice, n);
+            formantShifterAt(downsample_).formantShift(voice, n);
         if (compressEnabled_)
             compressor_->compress(voice, n);
     }
@@ -534,11 +537,12 @@ void LPCVocoderProcessor::setVoiceMode(int mode) { voiceMode_ = mode; }
 void LPCVocoderProcessor::setFormantShift(float cents)
 {
     formantShift_ = cents / 100.0f;
-    formantShifter_->setSemitoneShift(formantShift_);
+    for (const auto& shifter : formantShifters_)
+        shifter->setSemitoneShift(formantShift_);
     // The carrier waits for the voice to come out of the shifter.
-    carrierDelay_ = formantShift_ != 0.0f
-                        ? static_cast<std::uint32_t>(formantShifter_->inputLatency() + formantShifter_->outputLatency())
-                        : 0u;
+    const VoiceProcessor& running = formantShifterAt(downsample_);
+    carrierDelay_ = formantShift_ != 0.0f ? static_cast<std::uint32_t>(running.inputLatency() + running.outputLatency())
+                                          : 0u;
 }
 
 void LPCVocoderProcessor::setHighPassFilter(bool on) { highPassOn_ = on; }
@@ -554,8 +558,10 @@ void LPCVocoderProcessor::setVoiceFreeze(bool on)
 
 void LPCVocoderProcessor::setDownsampleTo31Khz(bool on)
 {
+    // The other rate's shifter goes on with the stream, restarted as re-rating one shifter
+    // would restart it, but with the tables built at construction: a switch builds nothing.
+    formantShifterAt(on).takeOverStream(formantShifterAt(downsample_));
     downsample_ = on;
-    formantShifter_->setSampleRate(on ? crushSampleRate : sampleRate_);
     computeFilters();
 }
 

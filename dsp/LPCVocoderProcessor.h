@@ -19,11 +19,12 @@ class VoiceProcessor;
 /// Construction and prepare allocate and run before rendering. Once prepared for a largest
 /// block, process and every setter allocate nothing, take no lock and make no system call, at
 /// any block length from 1 to the largest and whatever the parameters do: the work blocks of
-/// both crush rates, the formant shifter at the host rate and at the crush rate, and its
-/// scratch are all sized by prepare. The setters run between blocks on the thread that calls
-/// process (the render thread). Unprepared, or past the prepared largest block, process grows
-/// its buffers as it meets longer blocks, and switching the crush rate re-rates the shifter
-/// with allocation; an allocation failure there ends the program.
+/// both crush rates and the scratch of the two formant shifters, one at the host rate and one
+/// at the crush rate, are all sized by prepare. The setters run between blocks on the thread
+/// that calls process (the render thread). Switching crush builds no shifter tables: the
+/// construction built both shifters, and the switch hands the stream from one to the other.
+/// Unprepared, or past the prepared largest block, process grows its buffers as it meets
+/// longer blocks; an allocation failure there ends the program.
 class LPCVocoderProcessor {
 public:
     static constexpr int maxFrameLength = 1600;
@@ -81,7 +82,8 @@ public:
     std::uint32_t carrierDelay() const { return carrierDelay_; }
     std::size_t delayLineLength() const { return delayLine_.size(); }
     float outputGain() const { return outputGain_; }
-    const VoiceProcessor& formantShifter() const { return *formantShifter_; }
+    /// The formant shifter at the processing rate, the one that runs.
+    const VoiceProcessor& formantShifter() const { return formantShifterAt(downsample_); }
 
 private:
     struct HalfBandState {
@@ -109,6 +111,7 @@ private:
     };
 
     float processingRate() const { return downsample_ ? crushSampleRate : sampleRate_; }
+    VoiceProcessor& formantShifterAt(bool crushed) const { return *formantShifters_[crushed ? 1 : 0]; }
     /// The samples that a crushed block of n frames is processed in, with ratio the host rate
     /// over the target rate.
     static int crushedLength(int n, float ratio);
@@ -152,7 +155,8 @@ private:
     std::vector<float> delayLine_;
     std::uint64_t delayWritePos_ = 0;
     std::uint32_t carrierDelay_ = 0;
-    std::unique_ptr<VoiceProcessor> formantShifter_;
+    // The formant shifter at the host rate and at the crush rate.
+    std::array<std::unique_ptr<VoiceProcessor>, 2> formantShifters_;
     bool voiceOnlyOutput_ = false;
     float wetMix_ = 1.0f;
     float dryMix_ = 0.0f;

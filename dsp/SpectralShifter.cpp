@@ -133,6 +133,17 @@ void SpectralShifter::restart() noexcept
     prevInputOffset_ = -1;
 }
 
+void SpectralShifter::takeOverStream(const SpectralShifter& previous) noexcept
+{
+    const int inputOffset = previous.prevInputOffset_;
+    const std::uint64_t silence = previous.silenceCounter_;
+    const bool silenceFirst = previous.silenceFirst_;
+    restart();
+    prevInputOffset_ = inputOffset;
+    silenceCounter_ = silence;
+    silenceFirst_ = silenceFirst;
+}
+
 void SpectralShifter::clearBlockState()
 {
     samplesSinceBlock_ = ~std::uint64_t(0);

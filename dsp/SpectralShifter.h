@@ -40,6 +40,13 @@ public:
     /// silence count) as a newly configured engine has it, keeping the configuration and the
     /// map. Allocates nothing.
     void restart() noexcept;
+    /// Restarts the stream as configure does when previous has run it so far: configure keeps
+    /// the stream's input position since its last block and its silence count, so those of
+    /// previous go on here. An owner that keeps an engine configured for each rate it switches
+    /// between thus switches as one engine configured anew would, without building its tables;
+    /// it calls this between two process calls, on the render thread once processing runs.
+    /// previous may be this engine. Allocates nothing.
+    void takeOverStream(const SpectralShifter& previous) noexcept;
 
     /// Consumes inputSamples samples of every input channel and writes outputSamples samples
     /// of every output channel.

@@ -28,6 +28,12 @@ public:
     void setSampleRate(float sampleRate);
     /// Forgets the signal so far, keeping the rate and the shift; allocates nothing.
     void restart() noexcept { shifter_.restart(); }
+    /// Goes on with the stream that previous has shifted so far, restarted as setSampleRate
+    /// restarts it: this one's rate and tables, previous's position since its last block and
+    /// its silence count. An owner with a shifter prepared for each of its rates switches so,
+    /// on the render thread between blocks, as a re-rate of one shifter would; nothing is built
+    /// and nothing allocated. previous may be this one.
+    void takeOverStream(const VoiceProcessor& previous) noexcept { shifter_.takeOverStream(previous.shifter_); }
     void setSemitoneShift(float semitones);
     float semitoneShift() const { return semitoneShift_; }
 

@@ -49,8 +49,8 @@ void DSPKernel::initialize(bool voiceOnlyOutput, double sampleRate, std::uint32_
     sampleRate_ = sampleRate;
     applyPendingParameters(); // into the fields; the new vocoder takes them all below
 
-    // Prepared before any setter: the crush switch below then re-rates a shifter that already
-    // has room for both rates.
+    // Prepared for the largest block before the first one: the render thread then finds room
+    // for every block, at either crush setting, and switching crush builds nothing.
     const int largest = static_cast<int>(std::min<std::uint32_t>(largestBlock, std::numeric_limits<int>::max()));
     vocoder_ = std::make_unique<dsp::LPCVocoderProcessor>(static_cast<float>(sampleRate), largest);
     auto& v = *vocoder_;

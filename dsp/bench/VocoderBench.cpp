@@ -154,6 +154,48 @@ void peerTalkbox(benchmark::State& state)
     reportFrames(state, seconds, static_cast<double>(state.iterations()) * blocksPerTurn * blockFrames, rate, "");
 }
 
+// Switching crush between two blocks, as a user does live: the shifter's stream moves to the
+// other processing rate. Prepared for the block as the plug-in's vocoder is, with the shift on
+// so that the shifter runs; each iteration switches once and runs the block after the switch.
+// The counters are the switch's own time each way and the block's after it, in microseconds.
+void crushSwitch(benchmark::State& state)
+{
+    const double rate = static_cast<double>(state.range(0));
+    dsp::LPCVocoderProcessor ours(static_cast<float>(rate), blockFrames);
+    dsp::test::configureDefaults(ours);
+    ours.setFormantShift(300.0f);
+
+    const Signals signals(rate);
+    std::vector<float> voice(blockFrames), out(blockFrames);
+    std::size_t position = 0;
+    bool crush = false;
+    double switchSeconds[2] = {}, blockSeconds = 0.0; // switching off, switching on
+    double switches[2] = {};
+    for (auto _ : state) {
+        std::copy_n(signals.voice.begin() + static_cast<std::ptrdiff_t>(position), blockFrames, voice.begin());
+        crush = !crush;
+        const double start = threadSeconds();
+        ours.setDownsampleTo31Khz(crush);
+        ours.set16Bit(crush);
+        const double switched = threadSeconds();
+        ours.process(signals.carrier.data() + position, voice.data(), out.data(), out.data(), blockFrames);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        const double end = threadSeconds();
+        switchSeconds[crush] += switched - start;
+        switches[crush] += 1.0;
+        blockSeconds += end - switched;
+        state.SetIterationTime(end - start);
+        position = (position + blockFrames) % signals.voice.size();
+    }
+
+    if (switches[0] > 0.0) {
+        state.counters["switch_on_us"] = 1e6 * switchSeconds[1] / switches[1];
+        state.counters["switch_off_us"] = 1e6 * switchSeconds[0] / switches[0];
+        state.counters["block_after_us"] = 1e6 * blockSeconds / (switches[0] + switches[1]);
+    }
+}
+
 BENCHMARK(peerTalkbox)->ArgName("rate")->Arg(44100)->Arg(48000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(vocoder)
@@ -161,5 +203,7 @@ BENCHMARK(vocoder)
     ->ArgsProduct({{44100, 48000}, {0, 300}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(crushSwitch)->ArgName("rate")->Arg(44100)->Arg(768000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

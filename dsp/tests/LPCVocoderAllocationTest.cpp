@@ -53,7 +53,7 @@ TEST(LPCVocoderAllocation, PreparedProcessingAllocatesNothingFromTheFirstBlock)
         runOnce();
         vocoder.setVoiceFreeze(false);
         runOnce();
-        // The crush rate re-rates the shifter: both rates were prepared for.
+        // Switching crush hands the stream to the other rate's shifter, prepared with the rest.
         vocoder.setDownsampleTo31Khz(!crush);
         vocoder.set16Bit(!crush);
         runOnce();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +37,16 @@ struct Case {
     bool filters;
     bool compress;
     int block;
+    bool crushSwitched = false; // crush, on at first, switched at crushSwitches, the voice silent from 40 % to 70 %
 };
 
-// Odd block sizes, every voice mode, crush and freeze, odd and small orders, and the three
-// transform sizes of the shifter (1024 at 44.1 and 48 kHz, 640 crushed, 2048 at 96 kHz).
+// Where the switched cases switch crush, in parts of the render: three times in sound and twice
+// in silence, which the shifter counts, each way. The first block from there switches.
+constexpr double crushSwitches[] = {0.15, 0.3, 0.5, 0.62, 0.85};
+
+// Odd block sizes, every voice mode, crush and freeze, odd and small orders, the three
+// transform sizes of the shifter (1024 at 44.1 and 48 kHz, 640 crushed, 2048 at 96 kHz), and
+// crush switched mid-stream with the shift on, above and below the crush rate.
 constexpr Case cases[] = {
     {"voiced", 44100.0f, 48.0f, 0, 0.0f, false, false, false, false, 511},
     {"voiced-shifted", 44100.0f, 48.0f, 0, 300.0f, false, false, false, false, 333},
@@ -55,6 +62,9 @@ constexpr Case cases[] = {
     {"freeze-shifted-compressed", 48000.0f, 48.0f, 0, 300.0f, false, true, false, true, 313},
     {"order-1", 48000.0f, 1.0f, 0, 0.0f, false, false, false, false, 97},
     {"shifted-96k", 96000.0f, 48.0f, 0, -1200.0f, false, false, false, false, 1999},
+    {"crush-switched", 44100.0f, 48.0f, 0, 300.0f, true, false, true, true, 256, true},
+    {"crush-switched-8k", 8000.0f, 30.0f, 2, -500.0f, true, false, false, false, 100, true},
+    {"crush-switched-96k", 96000.0f, 48.0f, 0, 700.0f, true, false, false, true, 1999, true},
 };
 
 /// A quarter second: a vowel, a hiss that the voicing detector calls unvoiced, another vowel.
@@ -74,8 +84,10 @@ std::vector<float> referenceVoice(float rate)
 /// Prepared for the case's block or, as the recordings were made, left to grow its buffers.
 std::vector<float> render(const Case& c, bool prepared)
 {
-    const auto voice = referenceVoice(c.rate);
+    auto voice = referenceVoice(c.rate);
     const int n = static_cast<int>(voice.size());
+    if (c.crushSwitched)
+        std::fill(voice.begin() + n * 2 / 5, voice.begin() + n * 7 / 10, 0.0f);
     const auto carrier = test::sawtooth(n, 200.0, c.rate);
 
     const auto made = prepared ? std::make_unique<LPCVocoderProcessor>(c.rate, c.block)
@@ -84,8 +96,16 @@ std::vector<float> render(const Case& c, bool prepared)
     test::configure(vocoder, {c.quality, c.mode, c.cents, c.crush, c.filters, c.compress, 2024});
 
     std::vector<float> v = voice, out(static_cast<std::size_t>(n));
+    bool crushed = c.crush;
     for (int start = 0; start < n; start += c.block) {
         vocoder.setVoiceFreeze(c.freeze && start >= n * 2 / 5 && start < n * 7 / 10);
+        const auto switches = std::count_if(std::begin(crushSwitches), std::end(crushSwitches),
+                                            [start, n](double at) { return start >= at * n; });
+        if (const bool crush = c.crush != (c.crushSwitched && switches % 2 == 1); crush != crushed) {
+            vocoder.setDownsampleTo31Khz(crush);
+            vocoder.set16Bit(crush);
+            crushed = crush;
+        }
         const int length = std::min(c.block, n - start);
         vocoder.process(carrier.data() + start, v.data() + start, out.data() + start, out.data() + start, length);
     }

@@ -230,5 +230,44 @@ TEST(VoiceProcessor, PreparedForTwoRatesSwitchesBetweenThemAsAnUnpreparedOneDoes
     EXPECT_EQ(blockSamplesOf(prepared), blockSamplesOf(plain));
 }
 
+TEST(VoiceProcessor, TakingOverTheStreamShiftsAsReRatingOneShifterDoes)
+{
+    // The vocoder keeps a shifter at each of its rates and hands the stream to the other one on a
+    // crush switch: the output must be that of one shifter re-rated there, also where a switch
+    // keeps the rate, and where one falls in a short silence: the silence counted before it
+    // decides whether the stream passes silence straight through (2 blocks: 1250 samples at
+    // 31250 Hz, 1764 at 44100 Hz) before the sound comes back.
+    const int part = 11025;
+    const float rates[] = {44100.0f, 31250.0f, 31250.0f, 44100.0f, 31250.0f, 44100.0f};
+    std::vector<float> voice =
+        test::resonantPulseVoice(part * static_cast<int>(std::size(rates)), 140.0, 44100.0, {700.0, 1200.0, 2600.0});
+    const struct {
+        int atPart, before, after; // silent samples around the switch into a part
+    } silences[] = {{3, 1500, 1000}, {4, 1000, 800}, {5, 600, 1300}};
+    for (const auto& silence : silences) {
+        const auto at = voice.begin() + silence.atPart * part;
+        std::fill(at - silence.before, at + silence.after, 0.0f);
+    }
+
+    VoiceProcessor reRated(44100.0f), atHostRate(44100.0f), atCrushRate(31250.0f);
+    for (VoiceProcessor* shifter : {&reRated, &atHostRate, &atCrushRate})
+        shifter->setSemitoneShift(4.0f);
+    std::vector<float> expected = voice, samples = voice;
+    VoiceProcessor* running = &atHostRate;
+    for (std::size_t k = 0; k < std::size(rates); ++k) {
+        reRated.setSampleRate(rates[k]);
+        VoiceProcessor* next = rates[k] == 44100.0f ? &atHostRate : &atCrushRate;
+        next->takeOverStream(*running);
+        running = next;
+        for (int start = static_cast<int>(k) * part; start < static_cast<int>(k + 1) * part; start += 333) {
+            const int n = std::min(333, static_cast<int>(k + 1) * part - start);
+            reRated.formantShift(expected.data() + start, n);
+            running->formantShift(samples.data() + start, n);
+        }
+    }
+    EXPECT_FALSE(sameBits(expected, voice));
+    EXPECT_TRUE(sameBits(samples, expected));
+}
+
 } // namespace
 } // namespace dsp
