@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetCatalog.h"
 #include "platform/foundation/FatalError.h"
+#include "platform/foundation/ModuleBundle.h"
 
 #include <QGuiApplication>
 
@@ -12,16 +13,14 @@ namespace zindleapp {
 
 namespace {
 
-// Lives in the application's code: asking which bundle holds it finds the application's.
-const ResourceBundleClass bundleMarker{};
+// Lies in the application's code: asking which bundle holds it finds the application's.
+constinit const foundation::ModuleBundle thisModule(resourceBundleName, "Zindle/resource_bundle_accessor");
 
 } // namespace
 
 const foundation::Bundle& resourceBundle()
 {
-    static const foundation::Bundle bundle = foundation::findModuleBundle(
-        QString::fromLatin1(resourceBundleName), &bundleMarker, "Zindle/resource_bundle_accessor", __LINE__);
-    return bundle;
+    return thisModule.bundle();
 }
 
 const mossbell::ColorResource& ColorResource::of(ColorAsset asset)
