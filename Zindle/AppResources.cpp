@@ -38,7 +38,7 @@ const QUrl& welcomeHelpURL()
     static const QUrl url = [] {
         QUrl made(QStringLiteral("https://vartlow.com/help/zindle/welcome/"), QUrl::StrictMode);
         if (!made.isValid())
-            foundation::fatalError("the welcome help address is not a URL", "Zindle/HostResources", __LINE__);
+            foundation::fatalError("the welcome help address is not a URL", "Zindle/HostResources");
         return made;
     }();
     return url;
@@ -48,10 +48,10 @@ QFont roundedSystemFont(qreal size, QFont::Weight weight)
 {
     static const QString family = [] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            foundation::fatalError("the fonts need a QGuiApplication", "Zindle/HostResources", __LINE__);
+            foundation::fatalError("the fonts need a QGuiApplication", "Zindle/HostResources");
         const QStringList families = assets::AssetCatalog(resourceBundle().bundlePath()).registerFonts();
         if (families.isEmpty())
-            foundation::fatalError("the application bundle carries no fonts", "Zindle/HostResources", __LINE__);
+            foundation::fatalError("the application bundle carries no fonts", "Zindle/HostResources");
         return families.first();
     }();
     QFont font(family);
