@@ -65,7 +65,7 @@ AudioParameter::AudioParameter(au::ParameterAddress address, std::string identif
 {
     // The clamp in setValue relies on real bounds.
     if (std::isnan(valueRange_.lower) || std::isnan(valueRange_.upper))
-        foundation::fatalError("parameter range bound is NaN", __FILE__, __LINE__);
+        foundation::fatalError("parameter range bound is NaN");
 
     auParameter_ = au::ParameterTree::createParameter(
         identifier_, name_, address_, valueRange_.lower, valueRange_.upper, units_,

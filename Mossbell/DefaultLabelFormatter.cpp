@@ -22,7 +22,7 @@ locale_t cNumericLocale()
 {
     static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
     if (locale == locale_t(nullptr))
-        foundation::fatalError("unable to make the C numeric locale", __FILE__, __LINE__);
+        foundation::fatalError("unable to make the C numeric locale");
     return locale;
 }
 
@@ -41,7 +41,7 @@ private:
 std::string makeFormatString(int decimalPlaces)
 {
     if (decimalPlaces < 0)
-        foundation::fatalError("DefaultLabelFormatter: negative decimal places", __FILE__, __LINE__);
+        foundation::fatalError("DefaultLabelFormatter: negative decimal places");
     return decimalPlaces == 0 ? std::string("%.0f") : "%0." + std::to_string(decimalPlaces) + "lf";
 }
 

@@ -61,7 +61,7 @@ void requireOrderedBound(const T& bound, const std::source_location& where)
 {
     if constexpr (std::is_floating_point_v<T>) {
         if (std::isnan(bound))
-            foundation::fatalError("clamped: a range bound is NaN", where.file_name(), int(where.line()));
+            foundation::fatalError("clamped: a range bound is NaN", where);
     }
 }
 

@@ -50,7 +50,7 @@ const FontRegistration& registration()
 {
     static const FontRegistration registered = [] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            foundation::fatalError("the fonts need a QGuiApplication", __FILE__, __LINE__);
+            foundation::fatalError("the fonts need a QGuiApplication");
         return registerFontFiles(moduleBundle().bundlePath() / "Fonts");
     }();
     return registered;

@@ -1,25 +1,25 @@
 #include "Mossbell/resource_bundle_accessor.h"
 
+#include "platform/foundation/ModuleBundle.h"
+
 namespace mossbell {
 
 namespace {
 
-// Exists only to be asked which bundle holds the framework's code.
-class BundleFinder {};
-const BundleFinder bundleFinder{};
+// Lies in the framework's code: asking which bundle holds it finds the framework's, which is
+// the plug-in's own when the framework is linked into a plug-in.
+constinit const foundation::ModuleBundle thisModule(resourceBundleName);
 
 } // namespace
 
 const foundation::Bundle& moduleBundle()
 {
-    static const foundation::Bundle bundle = foundation::findModuleBundle(
-        QString::fromLatin1(resourceBundleName), &bundleFinder, "Mossbell/resource_bundle_accessor.cpp", __LINE__);
-    return bundle;
+    return thisModule.bundle();
 }
 
 foundation::ModuleBundleLookup lookUpModuleBundle()
 {
-    return foundation::lookUpModuleBundle(QString::fromLatin1(resourceBundleName), &bundleFinder);
+    return thisModule.lookUp();
 }
 
 } // namespace mossbell

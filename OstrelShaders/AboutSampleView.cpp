@@ -28,7 +28,7 @@ bool AboutSampleView::event(QEvent* event)
 
 void AboutSampleView::viewDidMoveToSuperview()
 {
-    shaderview::requireMainThread("OstrelShaders/AboutSampleView", __LINE__);
+    shaderview::requireMainThread("OstrelShaders/AboutSampleView");
     setDelegate(nullptr);
     renderer_.reset();
     setDevice(environment_.systemDefaultDevice());

@@ -6,7 +6,7 @@ namespace ostrelshaders {
 
 ContentViewShader::ContentViewShader(RendererEnvironment environment, QWidget* parent) : QWidget(parent)
 {
-    shaderview::requireMainThread("OstrelShaders/ContentViewShader", __LINE__);
+    shaderview::requireMainThread("OstrelShaders/ContentViewShader");
     resize(300, 300); // only the starting size: the layout holding the view sizes it
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     controller_ = std::make_unique<MetalShaderViewController>(this, QStringLiteral("Main"),
@@ -20,7 +20,7 @@ ContentViewShader::~ContentViewShader() = default;
 
 void ContentViewShader::updateController()
 {
-    shaderview::requireMainThread("OstrelShaders/ContentViewShader", __LINE__);
+    shaderview::requireMainThread("OstrelShaders/ContentViewShader");
     if (auto* view = controller_->metalKitView())
         view->setNeedsDisplay();
 }

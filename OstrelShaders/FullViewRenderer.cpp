@@ -20,7 +20,7 @@ shaderview::Viewport viewportOf(QSize size)
 FullViewRenderer::FullViewRenderer(ShaderView& view, const RendererEnvironment& environment)
     : device_(view.sharedDevice()), clock_(environment.clock)
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     if (!device_)
         throw RendererError::noValidDevice();
     commandQueue_ = device_->makeCommandQueue();
@@ -41,7 +41,7 @@ void FullViewRenderer::finishConstruction(const ShaderView& view)
 
 void FullViewRenderer::drawableSizeWillChange(ShaderView&, QSize size)
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     viewport_ = viewportOf(size);
 }
 
@@ -52,7 +52,7 @@ std::array<float, 2> FullViewRenderer::viewSize() const
 
 std::optional<FullViewRenderer::Frame> FullViewRenderer::beginFrame(ShaderView& view)
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     const shaderview::RenderPassDescriptor* pass = view.currentRenderPassDescriptor();
     if (!pass)
         return std::nullopt;

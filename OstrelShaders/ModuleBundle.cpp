@@ -1,17 +1,20 @@
 #include "OstrelShaders/ModuleBundle.h"
 
+#include "platform/foundation/ModuleBundle.h"
+
 namespace ostrelshaders {
 
 namespace {
-// Marks this module's code, so the bundle holding it can be asked for.
-const char bundleFinder = 0;
+
+// Lies in this module's code: asking which bundle holds it finds the module's own bundle.
+constinit const foundation::ModuleBundle thisModule("OstrelShaders_OstrelShaders.bundle",
+                                                    "OstrelShaders/resource_bundle_accessor");
+
 } // namespace
 
 const foundation::Bundle& moduleBundle()
 {
-    static const foundation::Bundle bundle = foundation::findModuleBundle(
-        QStringLiteral("OstrelShaders_OstrelShaders.bundle"), &bundleFinder, "OstrelShaders/resource_bundle_accessor", __LINE__);
-    return bundle;
+    return thisModule.bundle();
 }
 
 } // namespace ostrelshaders

@@ -19,7 +19,7 @@ constexpr std::string_view source = "OstrelShaders/ShaderViewController";
 ShaderViewController::ShaderViewController(QWidget* view, RendererEnvironment environment, QObject* parent)
     : QObject(parent), view_(view), environment_(std::move(environment))
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     if (view)
         view->installEventFilter(this);
     shaderview::startWindowKeyNotifications();
@@ -33,7 +33,7 @@ ShaderViewController::~ShaderViewController()
 
 void ShaderViewController::viewWillAppear()
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     if (metalKitView_ || !view_)
         return;
     auto* shaderView = new ShaderView(environment_.systemDefaultDevice(), view_);
@@ -56,7 +56,7 @@ void ShaderViewController::viewWillAppear()
 
 void ShaderViewController::viewDidAppear()
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     if (metalKitView_)
         metalKitView_->setPaused(false);
     auto& center = NotificationCenter::defaultCenter();
@@ -68,7 +68,7 @@ void ShaderViewController::viewDidAppear()
 
 void ShaderViewController::viewDidDisappear()
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     removeShaderView();
 }
 
@@ -90,7 +90,7 @@ bool ShaderViewController::isAboutOurWindow(const Notification& notification) co
 
 void ShaderViewController::handleDidBecomeKey(const Notification& notification)
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     if (!isAboutOurWindow(notification))
         return;
     if (renderer_)
@@ -101,7 +101,7 @@ void ShaderViewController::handleDidBecomeKey(const Notification& notification)
 
 void ShaderViewController::handleDidResignKey(const Notification& notification)
 {
-    shaderview::requireMainThread(source, __LINE__);
+    shaderview::requireMainThread(source);
     if (!isAboutOurWindow(notification))
         return;
     if (renderer_)

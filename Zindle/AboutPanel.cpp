@@ -30,7 +30,7 @@ QStringList aboutPanelLines(const foundation::Bundle& bundle)
 
 void orderFrontStandardAboutPanel(const foundation::Bundle& bundle)
 {
-    foundation::mainQueue::requireMainThread("the about panel is shown off the main thread", "Zindle/AboutPanel", __LINE__);
+    foundation::mainQueue::requireMainThread("the about panel is shown off the main thread", "Zindle/AboutPanel");
     const QStringList lines = aboutPanelLines(bundle);
     if (!panel) {
         panel = new QMessageBox;

@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 
 #include <optional>
+#include <source_location>
 
 namespace zindleapp {
 
@@ -14,9 +15,9 @@ namespace {
 
 constexpr std::string_view source = "Zindle/AppDelegate";
 
-void requireMainThread(const char* entry, int line)
+void requireMainThread(const char* entry, std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread(std::string(entry) + " called off the main thread", source, line);
+    foundation::mainQueue::requireMainThread(std::string(entry) + " called off the main thread", source, where);
 }
 
 bool isSchemeCharacter(QChar c, bool first)
@@ -90,12 +91,12 @@ QPalette darkPalette()
 
 AppDelegate::AppDelegate()
 {
-    requireMainThread("AppDelegate.init()", __LINE__);
+    requireMainThread("AppDelegate.init()");
 }
 
 void AppDelegate::applicationDidFinishLaunching(QObject* object)
 {
-    requireMainThread("applicationDidFinishLaunching(_:)", __LINE__);
+    requireMainThread("applicationDidFinishLaunching(_:)");
     auto* application = qobject_cast<QApplication*>(object);
     if (!application)
         return;
@@ -105,7 +106,7 @@ void AppDelegate::applicationDidFinishLaunching(QObject* object)
 
 void AppDelegate::application(const QStringList& urls)
 {
-    requireMainThread("application(_:open:)", __LINE__);
+    requireMainThread("application(_:open:)");
     delivering_ = true;
     raiseCheck_ = false;
     for (const QString& url : urls)

@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetCatalog.h"
 #include "platform/foundation/FatalError.h"
+#include "platform/foundation/ModuleBundle.h"
 
 #include <QGuiApplication>
 
@@ -12,16 +13,14 @@ namespace zindleapp {
 
 namespace {
 
-// Lives in the application's code: asking which bundle holds it finds the application's.
-const ResourceBundleClass bundleMarker{};
+// Lies in the application's code: asking which bundle holds it finds the application's.
+constinit const foundation::ModuleBundle thisModule(resourceBundleName, "Zindle/resource_bundle_accessor");
 
 } // namespace
 
 const foundation::Bundle& resourceBundle()
 {
-    static const foundation::Bundle bundle = foundation::findModuleBundle(
-        QString::fromLatin1(resourceBundleName), &bundleMarker, "Zindle/resource_bundle_accessor", __LINE__);
-    return bundle;
+    return thisModule.bundle();
 }
 
 const mossbell::ColorResource& ColorResource::of(ColorAsset asset)
@@ -39,7 +38,7 @@ const QUrl& welcomeHelpURL()
     static const QUrl url = [] {
         QUrl made(QStringLiteral("https://vartlow.com/help/zindle/welcome/"), QUrl::StrictMode);
         if (!made.isValid())
-            foundation::fatalError("the welcome help address is not a URL", "Zindle/HostResources", __LINE__);
+            foundation::fatalError("the welcome help address is not a URL", "Zindle/HostResources");
         return made;
     }();
     return url;
@@ -49,10 +48,10 @@ QFont roundedSystemFont(qreal size, QFont::Weight weight)
 {
     static const QString family = [] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            foundation::fatalError("the fonts need a QGuiApplication", "Zindle/HostResources", __LINE__);
+            foundation::fatalError("the fonts need a QGuiApplication", "Zindle/HostResources");
         const QStringList families = assets::AssetCatalog(resourceBundle().bundlePath()).registerFonts();
         if (families.isEmpty())
-            foundation::fatalError("the application bundle carries no fonts", "Zindle/HostResources", __LINE__);
+            foundation::fatalError("the application bundle carries no fonts", "Zindle/HostResources");
         return families.first();
     }();
     QFont font(family);

@@ -12,15 +12,11 @@
 
 namespace zindleapp {
 
-/// Marks the application's code: the bundle holding it is asked for the application's own
-/// resources.
-class ResourceBundleClass {};
-
 /// The directory name of the application's resource bundle.
 inline constexpr const char* resourceBundleName = "Zindle_Zindle.bundle";
 
 /// The application's resource bundle, found once on first use (main bundle's resources first,
-/// see foundation::findModuleBundle); stops the process with "unable to find bundle named
+/// see foundation::ModuleBundle); stops the process with "unable to find bundle named
 /// Zindle_Zindle" when none holds it. Any thread.
 const foundation::Bundle& resourceBundle();
 

@@ -79,7 +79,7 @@ ContentView::ContentView(std::shared_ptr<ContentViewModel> model, bool debugMode
       debugMode_(debugMode),
       buttonWidth_(buttonWidth)
 {
-    foundation::mainQueue::requireMainThread("body built off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("body built off the main thread", source);
 
     auto* band = add(ui::zstack(), ui::Placement{ui::Frame{std::nullopt, bandHeight}});
     shader_ = band->add(new ostrelshaders::ContentViewShader);
@@ -109,7 +109,7 @@ ContentView::ContentView(std::shared_ptr<ContentViewModel> model, bool debugMode
         auto* button = new ui::Button([text] { return ui::ButtonLabel{text, {}, {}, {}}; },
                                       [url] {
                                           foundation::mainQueue::requireMainThread("button action off the main thread",
-                                                                                   source, __LINE__);
+                                                                                   source);
                                           ui::openURL(url.toString()); // nothing to tell when it fails
                                       },
                                       style);
@@ -141,7 +141,7 @@ void ContentView::showEvent(QShowEvent* event)
     // Each time the view comes on screen (a minimised window coming back is not that).
     if (event->spontaneous())
         return;
-    foundation::mainQueue::requireMainThread("task run off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("task run off the main thread", source);
     if (debugMode_)
         model_->validate();
 }

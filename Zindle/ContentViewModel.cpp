@@ -163,7 +163,7 @@ void ContentViewModel::validate(std::function<void()> done)
 
 void ContentViewModel::validateAU(const au::ComponentManifest& audioUnit, std::function<void(Outcome)> completion)
 {
-    foundation::mainQueue::requireMainThread("validateAU(audioUnit:) called off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("validateAU(audioUnit:) called off the main thread", source);
     auto continuation = std::make_shared<Continuation>(std::move(completion));
 
     // The validator's thread: prints the report and hands it to the main thread; it touches no

@@ -11,12 +11,12 @@ constexpr std::string_view source = "Zindle/SparkleHelper";
 
 SparkleHelper::SparkleHelper()
 {
-    foundation::mainQueue::requireMainThread("init() called off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("init() called off the main thread", source);
 }
 
 QString SparkleHelper::feedURLString(const update::Updater&)
 {
-    foundation::mainQueue::requireMainThread("feedURLString(for:) called off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("feedURLString(for:) called off the main thread", source);
     return update::feedAddress().url.toString(QUrl::FullyEncoded);
 }
 

@@ -35,7 +35,7 @@ std::unique_ptr<update::StandardUpdaterController> standardController(bool start
 
 ZindleApp::ZindleApp(ControllerFactory makeController)
 {
-    foundation::mainQueue::requireMainThread("ZindleApp.init() called off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("ZindleApp.init() called off the main thread", source);
     if (!makeController)
         makeController = standardController;
     appDelegate_ = std::make_unique<AppDelegate>();
@@ -49,7 +49,7 @@ ZindleApp::ZindleApp(ControllerFactory makeController)
     menu_ = std::make_unique<QMenu>(localized("Zindle"));
     about_ = menu_->addAction(localized("About"));
     QObject::connect(about_, &QAction::triggered, [] {
-        foundation::mainQueue::requireMainThread("About called off the main thread", source, __LINE__);
+        foundation::mainQueue::requireMainThread("About called off the main thread", source);
         orderFrontStandardAboutPanel();
     });
     menu_->addSeparator();
@@ -68,14 +68,14 @@ ZindleApp::~ZindleApp()
 
 void ZindleApp::checkForUpdates()
 {
-    foundation::mainQueue::requireMainThread("Check for Updates called off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("Check for Updates called off the main thread", source);
     if (sparkleHelper_->updaterController)
         sparkleHelper_->updaterController->checkForUpdates(nullptr);
 }
 
 MainWindow& ZindleApp::showMainWindow()
 {
-    foundation::mainQueue::requireMainThread("the window is built off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("the window is built off the main thread", source);
     if (!window_) {
         auto* content = new ContentView(std::make_shared<ContentViewModel>(), false, buttonWidth);
         window_ = new MainWindow(content, menu_.get());

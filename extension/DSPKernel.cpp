@@ -4,14 +4,22 @@
 #include "dsp/LPCVocoderProcessor.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace zindle {
 
 namespace {
+
+using Vocoder = dsp::LPCVocoderProcessor;
+using Parameters = DSPKernel::Parameters;
+using MeterState = DSPKernel::MeterState;
+using A = ParameterAddress;
 
 constexpr bool isOn(float value) { return value > 0.5f; }
 
@@ -25,6 +33,80 @@ std::int32_t truncated(float value)
     constexpr float highest = 2147483520.0f; // the largest float below 2^31
     return static_cast<std::int32_t>(std::clamp(value, lowest, highest));
 }
+
+// A raw value as a field of its type keeps it: a switch is on above one half, an index is
+// truncated toward zero.
+template <typename Field>
+Field converted(float value)
+{
+    if constexpr (std::is_same_v<Field, bool>)
+        return isOn(value);
+    else if constexpr (std::is_same_v<Field, std::int32_t>)
+        return truncated(value);
+    else {
+        static_assert(std::is_same_v<Field, float>);
+        return value;
+    }
+}
+
+// How one parameter reaches the render side: its address, the field it is kept in (converted),
+// the vocoder's setters that take that field, and for an input gain the meter it scales.
+struct KernelParameter {
+    std::uint64_t address;
+    void (*store)(Parameters&, float value);
+    void (*push)(Vocoder&, const Parameters&);
+    void (*scaleMeter)(MeterState&, const Parameters&) = nullptr;
+};
+
+template <auto field, auto... setters>
+constexpr KernelParameter row(std::uint64_t address)
+{
+    using Field = std::remove_cvref_t<decltype(std::declval<Parameters&>().*field)>;
+    return {address, [](Parameters& p, float value) { p.*field = converted<Field>(value); },
+            [](Vocoder& v, const Parameters& p) { ((v.*setters)(p.*field), ...); }};
+}
+
+// An input gain scales its meter too, so that the meter shows the input the vocoder takes.
+template <auto field, auto meterScale, auto setter>
+constexpr KernelParameter inputGainRow(std::uint64_t address)
+{
+    KernelParameter gain = row<field, setter>(address);
+    gain.scaleMeter = [](MeterState& m, const Parameters& p) {
+        m.*meterScale = dsp::AudioUtils::decibelToScale(p.*field);
+    };
+    return gain;
+}
+
+// The effect's parameters as the render side reads them, in the order a new vocoder takes
+// them. mainMode and retroMode have no row: they belong to the user interface and are only
+// mirrored.
+constexpr KernelParameter kernelParameters[] = {
+    row<&Parameters::quality, &Vocoder::setQuality>(A::quality),
+    row<&Parameters::whiteNoiseLevel, &Vocoder::setWhiteNoiseLevel>(A::whiteNoiseLevel),
+    row<&Parameters::whiteNoiseThreshold, &Vocoder::setWhiteNoiseThreshold>(A::whiteNoiseThreshold),
+    row<&Parameters::outputGain, &Vocoder::setOutputGain>(A::outputGain),
+    inputGainRow<&Parameters::voiceInputGain, &MeterState::voiceScale, &Vocoder::setVoiceInGain>(A::voiceInputGain),
+    inputGainRow<&Parameters::synthInputGain, &MeterState::synthScale, &Vocoder::setSynthInGain>(A::synthInputGain),
+    row<&Parameters::voiceMode, &Vocoder::setVoiceMode>(A::voiceMode),
+    row<&Parameters::formantShift, &Vocoder::setFormantShift>(A::formantShift),
+    row<&Parameters::highPassFilter, &Vocoder::setHighPassFilter>(A::highPassFilter),
+    row<&Parameters::lowPassFilter, &Vocoder::setLowPassFilter>(A::lowPassFilter),
+    row<&Parameters::freeze, &Vocoder::setVoiceFreeze>(A::freeze),
+    // One switch drives both the 31250 Hz rate and the 16-bit steps.
+    row<&Parameters::crush, &Vocoder::setDownsampleTo31Khz, &Vocoder::set16Bit>(A::crush),
+    row<&Parameters::compress, &Vocoder::setCompressEnabled>(A::compress),
+};
+
+// The row of each address; none for the user interface's own.
+constexpr auto kernelParameterAt = [] {
+    std::array<const KernelParameter*, ParameterAddress::count> byAddress{};
+    for (const KernelParameter& parameter : kernelParameters)
+        byAddress[parameter.address] = &parameter;
+    return byAddress;
+}();
+static_assert(std::ranges::count(kernelParameterAt, nullptr) == 2 && kernelParameterAt[A::mainMode] == nullptr
+                  && kernelParameterAt[A::retroMode] == nullptr,
+              "one row for each parameter but the user interface's own");
 
 float peakOf(const float* samples, std::uint32_t count, float scale)
 {
@@ -53,32 +135,19 @@ void DSPKernel::initialize(bool voiceOnlyOutput, double sampleRate, std::uint32_
     // for every block, at either crush setting, and switching crush builds nothing.
     const int largest = static_cast<int>(std::min<std::uint32_t>(largestBlock, std::numeric_limits<int>::max()));
     vocoder_ = std::make_unique<dsp::LPCVocoderProcessor>(static_cast<float>(sampleRate), largest);
-    auto& v = *vocoder_;
-    const Parameters& p = parameters_;
-    v.setQuality(p.quality);
-    v.setWhiteNoiseLevel(p.whiteNoiseLevel);
-    v.setWhiteNoiseThreshold(p.whiteNoiseThreshold);
-    v.setOutputGain(p.outputGain);
-    v.setVoiceInGain(p.voiceInputGain);
-    v.setSynthInGain(p.synthInputGain);
-    v.setVoiceMode(p.voiceMode);
-    v.setFormantShift(p.formantShift);
-    v.setHighPassFilter(p.highPassFilter);
-    v.setLowPassFilter(p.lowPassFilter);
-    v.setVoiceFreeze(p.freeze);
-    v.setDownsampleTo31Khz(p.crush);
-    v.set16Bit(p.crush);
-    v.setCompressEnabled(p.compress);
-
-    v.setVoiceOnlyOutput(voiceOnlyOutput);
-    v.setWetMix(wetMix);
-    v.setDryMix(dryMix);
-    v.setCompressorSettings(compressorRatio, compressorThreshold, compressorAttackMs, compressorReleaseMs);
+    for (const KernelParameter& parameter : kernelParameters)
+        parameter.push(*vocoder_, parameters_);
+    vocoder_->setVoiceOnlyOutput(voiceOnlyOutput);
+    vocoder_->setWetMix(wetMix);
+    vocoder_->setDryMix(dryMix);
+    vocoder_->setCompressorSettings(compressorRatio, compressorThreshold, compressorAttackMs, compressorReleaseMs);
 
     // The meters scale their inputs by the gains in force, also when those were set before.
     meters_ = MeterState{};
-    meters_->voiceScale = dsp::AudioUtils::decibelToScale(p.voiceInputGain);
-    meters_->synthScale = dsp::AudioUtils::decibelToScale(p.synthInputGain);
+    for (const KernelParameter& parameter : kernelParameters) {
+        if (parameter.scaleMeter)
+            parameter.scaleMeter(*meters_, parameters_);
+    }
 }
 
 void DSPKernel::releaseVocoder() { vocoder_.reset(); }
@@ -127,87 +196,14 @@ void DSPKernel::apply(std::uint64_t address, float value)
         return;
     appliedValues_[address] = value;
 
-    dsp::LPCVocoderProcessor* v = vocoder_.get();
-    Parameters& p = parameters_;
-    switch (address) {
-    case ParameterAddress::quality:
-        p.quality = value;
-        if (v)
-            v->setQuality(value);
-        break;
-    case ParameterAddress::whiteNoiseLevel:
-        p.whiteNoiseLevel = value;
-        if (v)
-            v->setWhiteNoiseLevel(value);
-        break;
-    case ParameterAddress::whiteNoiseThreshold:
-        p.whiteNoiseThreshold = value;
-        if (v)
-            v->setWhiteNoiseThreshold(value);
-        break;
-    case ParameterAddress::highPassFilter:
-        p.highPassFilter = isOn(value);
-        if (v)
-            v->setHighPassFilter(p.highPassFilter);
-        break;
-    case ParameterAddress::outputGain:
-        p.outputGain = value;
-        if (v)
-            v->setOutputGain(value);
-        break;
-    case ParameterAddress::voiceInputGain:
-        p.voiceInputGain = value;
-        if (v)
-            v->setVoiceInGain(value);
-        if (meters_)
-            meters_->voiceScale = dsp::AudioUtils::decibelToScale(value);
-        break;
-    case ParameterAddress::synthInputGain:
-        p.synthInputGain = value;
-        if (v)
-            v->setSynthInGain(value);
-        if (meters_)
-            meters_->synthScale = dsp::AudioUtils::decibelToScale(value);
-        break;
-    case ParameterAddress::voiceMode:
-        p.voiceMode = truncated(value);
-        if (v)
-            v->setVoiceMode(p.voiceMode);
-        break;
-    case ParameterAddress::formantShift:
-        p.formantShift = value;
-        if (v)
-            v->setFormantShift(value);
-        break;
-    case ParameterAddress::lowPassFilter:
-        p.lowPassFilter = isOn(value);
-        if (v)
-            v->setLowPassFilter(p.lowPassFilter);
-        break;
-    case ParameterAddress::crush:
-        // One switch drives both the 31250 Hz rate and the 16-bit steps.
-        p.crush = isOn(value);
-        if (v) {
-            v->setDownsampleTo31Khz(p.crush);
-            v->set16Bit(p.crush);
-        }
-        break;
-    case ParameterAddress::compress:
-        p.compress = isOn(value);
-        if (v)
-            v->setCompressEnabled(p.compress);
-        break;
-    case ParameterAddress::mainMode:
-    case ParameterAddress::retroMode:
-        break; // user-interface parameters: only mirrored
-    case ParameterAddress::freeze:
-        p.freeze = isOn(value);
-        if (v)
-            v->setVoiceFreeze(p.freeze);
-        break;
-    default:
-        break;
-    }
+    const KernelParameter* parameter = kernelParameterAt[address];
+    if (!parameter)
+        return; // the user interface's own: only mirrored
+    parameter->store(parameters_, value);
+    if (vocoder_)
+        parameter->push(*vocoder_, parameters_);
+    if (meters_ && parameter->scaleMeter)
+        parameter->scaleMeter(*meters_, parameters_);
 }
 
 void DSPKernel::process(float* const* inputs, std::size_t inputCount, float* const* outputs, std::size_t outputCount,

@@ -29,7 +29,8 @@ public:
     static constexpr std::int32_t meterInterval = 3200; // frames between meter publications
     static constexpr float meterFloorDb = -60.0f;
 
-    /// The parameters as the render side uses them, converted from the mirror's raw values.
+    /// The parameters as the render side uses them, converted from the mirror's raw values. A
+    /// field reaches the vocoder through its row of the kernel's parameter table (DSPKernel.cpp).
     struct Parameters {
         float quality = 0.0f;
         float whiteNoiseLevel = 0.0f;

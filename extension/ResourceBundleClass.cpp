@@ -1,24 +1,24 @@
 #include "extension/ResourceBundleClass.h"
 
+#include "platform/foundation/ModuleBundle.h"
+
 namespace zindle {
 
 namespace {
 
-// Lives in the extension's code: asking which bundle holds it finds the plug-in's bundle.
-const ResourceBundleClass bundleMarker{};
+// Lies in the extension's code: asking which bundle holds it finds the plug-in's bundle.
+constinit const foundation::ModuleBundle thisModule(resourceBundleName);
 
 } // namespace
 
 const foundation::Bundle& resourceBundle()
 {
-    static const foundation::Bundle bundle =
-        foundation::findModuleBundle(QString::fromLatin1(resourceBundleName), &bundleMarker, __FILE__, __LINE__);
-    return bundle;
+    return thisModule.bundle();
 }
 
 foundation::ModuleBundleLookup lookUpResourceBundle()
 {
-    return foundation::lookUpModuleBundle(QString::fromLatin1(resourceBundleName), &bundleMarker);
+    return thisModule.lookUp();
 }
 
 } // namespace zindle

@@ -7,7 +7,7 @@ namespace tarnkit {
 void PopUpMenuCoordinator::menuItemSelected(QObject* sender)
 {
     foundation::mainQueue::requireMainThread("a pop-up wrapper's item is chosen off the main thread",
-                                             "Tarnkit/StyledPopUpButtonWrapper", __LINE__);
+                                             "Tarnkit/StyledPopUpButtonWrapper");
     if (const auto* item = qobject_cast<const QAction*>(sender))
         representedObjectChosen(item->data());
 }

@@ -88,7 +88,7 @@ bool TarnSettingsSection::event(QEvent* event)
         if (!config_) {
             const std::string message = "TarnSettingsSection \"" + label_.toStdString() +
                                         "\" has no TarnSettingsConfig: give it one, or place it in a TarnSettings form";
-            foundation::fatalError(message, "Tarnkit/TarnSettingsSection", __LINE__);
+            foundation::fatalError(message, "Tarnkit/TarnSettingsSection");
         }
         break;
     default: break;

@@ -22,7 +22,7 @@ Button::Button(std::unique_ptr<ButtonCell> cell, QWidget* parent) : Control(std:
 void Button::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<ButtonCell*>(cell.get()))
-        foundation::fatalError("a button's cell must be a ButtonCell", source, __LINE__);
+        foundation::fatalError("a button's cell must be a ButtonCell", source);
     Control::setCell(std::move(cell));
 }
 
@@ -87,7 +87,7 @@ void Button::highlight(bool flag)
 
 void Button::performClick()
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     if (!cell().isEnabled())
         return;
     buttonCell().setNextState();

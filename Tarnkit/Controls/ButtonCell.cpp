@@ -194,7 +194,7 @@ Size ButtonCell::cellSize() const
 
 void ButtonCell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     if (isBordered() || isBezeled())
         drawBezel(painter, frame, view);
     drawInterior(painter, frame, view);

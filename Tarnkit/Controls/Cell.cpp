@@ -57,19 +57,19 @@ void drawStyledImage(QPainter& painter, const ImageRef& image, const Rect& rect,
 
 Cell::Cell(QString title) : title_(std::move(title)), font_(Styles::Control::font())
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
 }
 
 Cell::Cell(ImageRef image) : image_(std::move(image)), font_(Styles::Control::font())
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
 }
 
 Cell::~Cell() = default;
 
-void Cell::requireMainThread(const char* file, int line)
+void Cell::requireMainThread(const char* file, std::source_location where)
 {
-    foundation::mainQueue::requireMainThread("a cell is used off the main thread", file, line);
+    foundation::mainQueue::requireMainThread("a cell is used off the main thread", file, where);
 }
 
 EdgeInsets Cell::bezelInsets() const
@@ -121,7 +121,7 @@ Rect Cell::focusRingMaskBounds(const Rect& frame, const QWidget&) const
 
 void Cell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     drawInterior(painter, frame, view);
 }
 

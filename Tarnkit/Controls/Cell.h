@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <source_location>
+
 class QPainter;
 
 namespace tarnkit {
@@ -129,7 +131,7 @@ public:
     virtual void highlight(bool flag, const Rect& frame, QWidget& view);
 
 protected:
-    static void requireMainThread(const char* source, int line);
+    static void requireMainThread(const char* source, std::source_location where = std::source_location::current());
 
 private:
     QString title_;

@@ -26,23 +26,23 @@ int frameDimension(double intrinsic, double insets)
 
 Control::Control(std::unique_ptr<Cell> cell, QWidget* parent) : QWidget(parent)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setCell(std::move(cell));
 }
 
 Control::~Control() = default;
 
-void Control::requireMainThread(const char* file, int line)
+void Control::requireMainThread(const char* file, std::source_location where)
 {
-    foundation::mainQueue::requireMainThread("a control is used off the main thread", file, line);
+    foundation::mainQueue::requireMainThread("a control is used off the main thread", file, where);
 }
 
 void Control::setCell(std::unique_ptr<Cell> cell)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     if (!cell)
-        foundation::fatalError("a control needs a cell", source, __LINE__);
+        foundation::fatalError("a control needs a cell", source);
     cell_ = std::move(cell);
     cell_->setControlView(this);
     cell_->setEnabled(isEnabled());
@@ -88,7 +88,7 @@ void Control::drawRect(QPainter& painter, const Rect&)
 
 void Control::paintEvent(QPaintEvent* event)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     drawRect(painter, viewFlip(*this).unmap(QRectF(event->rect())));

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <source_location>
 
 namespace tarnkit {
 
@@ -71,7 +72,7 @@ protected:
     /// this first and draws its focus ring after.
     virtual void drawRect(QPainter& painter, const Rect& dirtyRect);
 
-    static void requireMainThread(const char* source, int line);
+    static void requireMainThread(const char* source, std::source_location where = std::source_location::current());
 
     // What the styled controls do with a cell of their own class C (a Selectable StyledView
     // whose style has focus-ring colours); a cell of another class is left alone.

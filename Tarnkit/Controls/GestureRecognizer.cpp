@@ -13,7 +13,7 @@ GestureRecognizer::GestureRecognizer(QWidget* view, Action action)
     : QObject(view), view_(view), action_(std::move(action))
 {
     foundation::mainQueue::requireMainThread("a gesture recogniser is used off the main thread",
-                                             "Tarnkit/GestureRecognizer", __LINE__);
+                                             "Tarnkit/GestureRecognizer");
     view->installEventFilter(this);
 }
 

@@ -84,9 +84,9 @@ PopUpButton::~PopUpButton()
     menu_->removeEventFilter(this);
 }
 
-void PopUpButton::requireMainThread(int line)
+void PopUpButton::requireMainThread(std::source_location where)
 {
-    foundation::mainQueue::requireMainThread("a pop-up button is used off the main thread", "Tarnkit/NSPopupButton+Presentable", line);
+    foundation::mainQueue::requireMainThread("a pop-up button is used off the main thread", "Tarnkit/NSPopupButton+Presentable", where);
 }
 
 bool PopUpButton::autoenablesItems() const
@@ -193,7 +193,7 @@ int PopUpButton::findData(const QVariant& value, int role) const
 
 void PopUpButton::addItem(const QString& title, const QVariant& object, const QIcon& image)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     auto item = menuItem::make(title);
     item->setData(object);
     item->setIcon(image);
@@ -202,13 +202,13 @@ void PopUpButton::addItem(const QString& title, const QVariant& object, const QI
 
 void PopUpButton::removeAllItems()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     menu_->clear();
 }
 
 void PopUpButton::setMenu(const QMenu* menu)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     removeAllItems();
     if (menu)
         appendCopies(menu_.get(), menu);
@@ -216,14 +216,14 @@ void PopUpButton::setMenu(const QMenu* menu)
 
 void PopUpButton::selectItem(QAction* item)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     selected_ = indexOfItem(item) >= 0 ? item : nullptr;
     showTitle();
 }
 
 void PopUpButton::selectItemWithTag(std::int64_t tag)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     setCurrentIndex(findData(QVariant::fromValue(qint64(tag)), tagRole));
 }
 
@@ -282,7 +282,7 @@ bool PopUpButton::eventFilter(QObject* watched, QEvent* event)
 
 void PopUpButton::popUpMenu()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!isEnabled() || menu_->actions().isEmpty())
         return;
     // The branch that holds the selected item opens over the button, as a pop-up's menu does.
@@ -329,7 +329,7 @@ void PopUpButton::keyPressEvent(QKeyEvent* event)
 
 void PopUpButton::selectNextItem(QObject*)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const int items = count();
     int chosen = items > 0 ? 0 : -1;
     for (int i = currentIndex() + 1; i < items; ++i) {
@@ -343,7 +343,7 @@ void PopUpButton::selectNextItem(QObject*)
 
 void PopUpButton::selectPreviousItem(QObject*)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     int chosen = count() - 1; // -1 for an empty pop-up
     for (int i = currentIndex() - 1; i >= 0; --i) {
         if (isItemEnabled(i) && !isSeparator(i)) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <type_traits>
 #include <vector>
 
@@ -105,7 +106,7 @@ public:
         requires MenuPresentable<T> && RawRepresentable<T>
     void configure(const T& value)
     {
-        requireMainThread(__LINE__);
+        requireMainThread();
         clear();
         setMenu(MenuPresentation<T>::menuStructure().menu().get());
         selectItemMatching(value);
@@ -116,7 +117,7 @@ public:
     template <RawRepresentable T>
     void selectItemMatching(const T& value)
     {
-        requireMainThread(__LINE__);
+        requireMainThread();
         const auto raw = RawRepresentation<T>::rawValue(value);
         for (int i = 0; i < count(); ++i) {
             if (readRawValue<RawValueOf<T>>(itemData(i, Qt::UserRole)) == raw) {
@@ -131,7 +132,7 @@ public:
     template <RawRepresentable T>
     std::optional<T> selectedRawRepresentableValue() const
     {
-        requireMainThread(__LINE__);
+        requireMainThread();
         if (currentIndex() < 0)
             return std::nullopt;
         const auto raw = readRawValue<RawValueOf<T>>(itemData(currentIndex(), Qt::UserRole));
@@ -171,7 +172,7 @@ public:
                 return std::nullopt;
             })
             .sink(this, [this](const std::int64_t& tag) {
-                requireMainThread(__LINE__);
+                requireMainThread();
                 selectItemWithTag(tag);
             })
             .store(cancellables);
@@ -189,7 +190,7 @@ public:
                 return RawRepresentation<T>::fromRawValue(*raw);
             })
             .sink([onValueChanged = std::move(onValueChanged)](const T& chosen) {
-                requireMainThread(__LINE__);
+                requireMainThread();
                 onValueChanged(chosen);
             })
             .store(cancellables);
@@ -207,7 +208,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static void requireMainThread(int line);
+    static void requireMainThread(std::source_location where = std::source_location::current());
 
     template <typename Raw>
     static std::optional<Raw> integerAsRaw(std::int64_t tag)

@@ -17,7 +17,7 @@ SearchField::SearchField(std::unique_ptr<SearchFieldCell> cell, QWidget* parent)
 void SearchField::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<SearchFieldCell*>(cell.get()))
-        foundation::fatalError("a search field's cell must be a SearchFieldCell", "Tarnkit/SearchField", __LINE__);
+        foundation::fatalError("a search field's cell must be a SearchFieldCell", "Tarnkit/SearchField");
     TextField::setCell(std::move(cell));
 }
 

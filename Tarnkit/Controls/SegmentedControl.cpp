@@ -21,7 +21,7 @@ SegmentedControl::SegmentedControl(std::unique_ptr<SegmentedCell> cell, QWidget*
 void SegmentedControl::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<SegmentedCell*>(cell.get()))
-        foundation::fatalError("a segmented control's cell must be a SegmentedCell", "Tarnkit/SegmentedControl", __LINE__);
+        foundation::fatalError("a segmented control's cell must be a SegmentedCell", "Tarnkit/SegmentedControl");
     Control::setCell(std::move(cell));
 }
 

@@ -26,7 +26,7 @@ Rect scaledImageRect(const Size& size, const Rect& frame, ImageScaling scaling)
     case ImageScaling::none:
         return centred(size, frame);
     }
-    foundation::fatalError("Unhandled image scaling value", "Tarnkit/StyledButtonCell", __LINE__);
+    foundation::fatalError("Unhandled image scaling value", "Tarnkit/StyledButtonCell");
 }
 
 void drawStyledBezel(const ButtonCell& cell, const ControlStyle& style, QPainter& painter, const Rect& rect,

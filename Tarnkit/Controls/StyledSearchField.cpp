@@ -21,7 +21,7 @@ StyledSearchField::StyledSearchField(QWidget* parent) : SearchField(std::make_un
 void StyledSearchField::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<StyledSearchFieldCell*>(cell.get()))
-        foundation::fatalError("a styled search field's cell must be a StyledSearchFieldCell", source, __LINE__);
+        foundation::fatalError("a styled search field's cell must be a StyledSearchFieldCell", source);
     SearchField::setCell(std::move(cell));
 }
 
@@ -29,7 +29,7 @@ void StyledSearchField::setVerticallyCenter(bool center)
 {
     auto* styled = cellAs<StyledSearchFieldCell>();
     if (!styled)
-        foundation::fatalError("verticallyCenter needs a StyledSearchFieldCell", source, __LINE__);
+        foundation::fatalError("verticallyCenter needs a StyledSearchFieldCell", source);
     verticallyCenter_ = center;
     styled->setVerticallyCenter(center);
     update();

@@ -118,7 +118,7 @@ Rect StyledSearchFieldCell::fieldEditorRect(const Rect& frame) const
 
 void StyledSearchFieldCell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread("Tarnkit/StyledSearchFieldCell", __LINE__);
+    requireMainThread("Tarnkit/StyledSearchFieldCell");
     if (isBezeled() || isBordered())
         drawStyledImage(painter, currentBezelImage(), frame, view, 1.0);
     drawInterior(painter, frame, view);

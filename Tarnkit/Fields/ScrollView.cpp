@@ -16,8 +16,7 @@ namespace tarnkit {
 
 ScrollView::ScrollView(QWidget* parent) : QAbstractScrollArea(parent), backgroundColor_(clearColor())
 {
-    foundation::mainQueue::requireMainThread("a scroll view is used off the main thread", "Tarnkit/ScrollView",
-                                             __LINE__);
+    foundation::mainQueue::requireMainThread("a scroll view is used off the main thread", "Tarnkit/ScrollView");
     setViewport(new ClipView);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -34,7 +34,7 @@ Slider::Slider(std::unique_ptr<SliderCell> cell, QWidget* parent) : Control(std:
 void Slider::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<SliderCell*>(cell.get()))
-        foundation::fatalError("a slider's cell must be a SliderCell", source, __LINE__);
+        foundation::fatalError("a slider's cell must be a SliderCell", source);
     Control::setCell(std::move(cell));
 }
 
@@ -72,7 +72,7 @@ void Slider::setVertical(bool vertical)
 
 void Slider::sendAction(EventType type)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     const std::optional<EventType> outer = std::exchange(currentEvent_, type);
     emit action();
     currentEvent_ = outer;

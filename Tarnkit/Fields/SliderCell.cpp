@@ -24,7 +24,7 @@ double clampToRange(double value, double lo, double hi)
 
 SliderCell::SliderCell()
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
 }
 
 void SliderCell::setMinValue(double value)
@@ -183,7 +183,7 @@ void SliderCell::drawTickMarks(QPainter&)
 
 void SliderCell::draw(QPainter& painter, const Rect&, QWidget&)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     drawBar(painter, barRect(false), false);
     drawTickMarks(painter);
     drawKnob(painter, knobRect(false));

@@ -63,7 +63,7 @@ Rect StyledTableHeaderCell::imageRect(const Rect& f) const
 
 void StyledTableHeaderCell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread("Tarnkit/StyledTableHeaderCell", __LINE__);
+    requireMainThread("Tarnkit/StyledTableHeaderCell");
     fill(painter, tintColor_, frame, view);
     const VerticalFlip flip = viewFlip(view);
     if (const AttributedString title = attributedStringValue(); !title.isEmpty()) {

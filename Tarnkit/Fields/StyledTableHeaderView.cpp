@@ -29,7 +29,7 @@ TableViewStyle& StyledTableHeaderView::style()
 void StyledTableHeaderView::setStyle(std::unique_ptr<TableViewStyle> style)
 {
     if (!style)
-        foundation::fatalError("a header's style cannot be none", "Tarnkit/StyledTableHeaderView", __LINE__);
+        foundation::fatalError("a header's style cannot be none", "Tarnkit/StyledTableHeaderView");
     classStyle() = std::move(style);
 }
 

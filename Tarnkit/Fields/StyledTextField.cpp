@@ -27,7 +27,7 @@ StyledTextField::StyledTextField(std::unique_ptr<StyledTextFieldCell> cell, QWid
 void StyledTextField::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<StyledTextFieldCell*>(cell.get()))
-        foundation::fatalError("a styled text field's cell must be a StyledTextFieldCell", source, __LINE__);
+        foundation::fatalError("a styled text field's cell must be a StyledTextFieldCell", source);
     FirstResponderAwareTextField::setCell(std::move(cell));
 }
 
@@ -51,7 +51,7 @@ void StyledTextField::setVerticallyCenter(bool center)
 {
     auto* styled = cellAs<StyledTextFieldCell>();
     if (!styled)
-        foundation::fatalError("verticallyCenter needs a StyledTextFieldCell", source, __LINE__);
+        foundation::fatalError("verticallyCenter needs a StyledTextFieldCell", source);
     verticallyCenter_ = center;
     styled->setVerticallyCenter(center);
     update();

@@ -103,7 +103,7 @@ Rect StyledTextFieldCell::titleRect(const Rect& bounds) const
 
 void StyledTextFieldCell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread("Tarnkit/StyledTextFieldCell", __LINE__);
+    requireMainThread("Tarnkit/StyledTextFieldCell");
     const StyledControlState state = controlState();
     if (drawsBackground()) {
         const ImageRef bezel = (isBordered() || isBezeled()) ? style().bezelImage(state) : nullptr;

@@ -42,7 +42,7 @@ TableHeaderCell& TableColumn::headerCell()
 void TableColumn::setHeaderCell(std::unique_ptr<TableHeaderCell> cell)
 {
     if (!cell)
-        foundation::fatalError("a column needs a header cell", "Tarnkit/TableColumn", __LINE__);
+        foundation::fatalError("a column needs a header cell", "Tarnkit/TableColumn");
     headerCell_ = std::move(cell);
     if (tableView_ && tableView_->headerView())
         tableView_->headerView()->update();

@@ -64,7 +64,7 @@ void TableHeaderCell::fill(QPainter& painter, const ColorRef& color, const Rect&
 
 void TableHeaderCell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread("Tarnkit/TableHeaderCell", __LINE__);
+    requireMainThread("Tarnkit/TableHeaderCell");
     if (drawsBackground_)
         fill(painter, backgroundColor_, frame, view);
     drawInterior(painter, frame, view);

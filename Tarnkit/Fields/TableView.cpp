@@ -41,7 +41,7 @@ void TableViewDelegate::selectionDidChange(TableView&)
 
 TableView::TableView(QWidget* parent) : QWidget(parent), backgroundColor_(clearColor())
 {
-    foundation::mainQueue::requireMainThread("a table is used off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("a table is used off the main thread", source);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     watchClipView();
@@ -69,7 +69,7 @@ void TableView::setDelegate(TableViewDelegate* delegate)
 
 void TableView::reloadData()
 {
-    foundation::mainQueue::requireMainThread("a table is used off the main thread", source, __LINE__);
+    foundation::mainQueue::requireMainThread("a table is used off the main thread", source);
     recycleAll();
     numberOfRows_ = dataSource_ ? std::max(0, dataSource_->numberOfRows(*this)) : 0;
     IndexSet kept;

@@ -56,7 +56,7 @@ TextField::~TextField() = default;
 void TextField::setCell(std::unique_ptr<Cell> cell)
 {
     if (!dynamic_cast<TextFieldCell*>(cell.get()))
-        foundation::fatalError("a text field's cell must be a TextFieldCell", source, __LINE__);
+        foundation::fatalError("a text field's cell must be a TextFieldCell", source);
     endEditing();
     Control::setCell(std::move(cell));
 }
@@ -69,7 +69,7 @@ void TextField::contentChanged()
 
 void TextField::setStringValue(const QString& string)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     textCell().setStringValue(string);
     if (editing_ && editor_->text() != string)
         editor_->setText(string);
@@ -128,7 +128,7 @@ bool TextField::canEdit() const
 
 void TextField::selectText()
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread(source);
     beginEditing(nullptr);
     if (editing_)
         editor_->selectAll();

@@ -53,7 +53,7 @@ Size TextFieldCell::cellSize() const
 
 void TextFieldCell::draw(QPainter& painter, const Rect& frame, QWidget& view)
 {
-    requireMainThread("Tarnkit/TextFieldCell", __LINE__);
+    requireMainThread("Tarnkit/TextFieldCell");
     if (drawsBackground_ && backgroundColor_)
         painter.fillRect(viewFlip(view).map(frame), *backgroundColor_);
     drawInterior(painter, frame, view);

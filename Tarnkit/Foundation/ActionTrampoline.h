@@ -47,7 +47,7 @@ void setAction(Control* control, F action)
         auto* typed = dynamic_cast<Control*>(sender);
         if (!typed)
             foundation::fatalError("the action's sender is not the control it was set for",
-                                   "Tarnkit/NSControl+Closures", __LINE__);
+                                   "Tarnkit/NSControl+Closures");
         action(*typed);
     });
     setTarget(control, trampoline, Selector{"actionWithSender"});

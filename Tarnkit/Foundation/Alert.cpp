@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,9 @@ namespace tarnkit {
 
 namespace {
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("an alert is used off the main thread", "Tarnkit/NSAlert+Convenience", line);
+    foundation::mainQueue::requireMainThread("an alert is used off the main thread", "Tarnkit/NSAlert+Convenience", where);
 }
 
 int runMessageBox(const Alert& alert)
@@ -57,14 +58,14 @@ Alert Alert::make(const QString& message, const QString& informativeText)
 
 int Alert::runModal() const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const AlertPresenter& current = presenter();
     return current ? current(*this) : runMessageBox(*this);
 }
 
 AlertPresenter setAlertPresenter(AlertPresenter newPresenter)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     return std::exchange(presenter(), std::move(newPresenter));
 }
 

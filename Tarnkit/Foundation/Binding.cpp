@@ -14,13 +14,13 @@ const Transaction* currentTransaction = &defaultTransaction; // main thread only
 
 const Transaction& Transaction::current()
 {
-    requireBindingOnMainThread(__LINE__);
+    requireBindingOnMainThread();
     return *currentTransaction;
 }
 
 void withTransaction(const Transaction& transaction, const std::function<void()>& body)
 {
-    requireBindingOnMainThread(__LINE__);
+    requireBindingOnMainThread();
     struct Restore {
         const Transaction* previous;
         ~Restore() { currentTransaction = previous; }
@@ -29,10 +29,10 @@ void withTransaction(const Transaction& transaction, const std::function<void()>
     body();
 }
 
-void requireBindingOnMainThread(int line)
+void requireBindingOnMainThread(std::source_location where)
 {
     if (!foundation::mainQueue::isMainThread())
-        foundation::fatalError("a binding is used off the main thread", "Tarnkit/Binding", line);
+        foundation::fatalError("a binding is used off the main thread", "Tarnkit/Binding", where);
 }
 
 } // namespace tarnkit

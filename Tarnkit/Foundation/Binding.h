@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <utility>
 
 namespace tarnkit {
@@ -20,7 +21,7 @@ void withTransaction(const Transaction& transaction, const std::function<void()>
 
 /// Stops the process when called off the main thread (the binding adapters' closures are main
 /// thread only).
-void requireBindingOnMainThread(int line);
+void requireBindingOnMainThread(std::source_location where = std::source_location::current());
 
 /// Two-way access to a value that lives elsewhere (a model property): get reads it, set writes
 /// it. Copies share the same value.
@@ -40,11 +41,11 @@ public:
     {
         return Binding<std::optional<T>>(
             [base = *this]() -> std::optional<T> {
-                requireBindingOnMainThread(__LINE__);
+                requireBindingOnMainThread();
                 return base.get();
             },
             [base = *this](const std::optional<T>& value) {
-                requireBindingOnMainThread(__LINE__);
+                requireBindingOnMainThread();
                 if (value)
                     base.set(*value);
             });
@@ -56,11 +57,11 @@ public:
     {
         return Binding(
             [base = *this] {
-                requireBindingOnMainThread(__LINE__);
+                requireBindingOnMainThread();
                 return base.get();
             },
             [base = *this](const T& value) {
-                requireBindingOnMainThread(__LINE__);
+                requireBindingOnMainThread();
                 withTransaction(Transaction{.disablesAnimations = true}, [&] { base.set(value); });
             });
     }

@@ -21,8 +21,7 @@ QMenu* buttonMenu(const QAbstractButton* button)
 void popUpContextMenu(QAbstractButton* button)
 {
     if (!foundation::mainQueue::isMainThread())
-        foundation::fatalError("a context menu is popped up off the main thread", "Tarnkit/NSObject+ContextMenu",
-                               __LINE__);
+        foundation::fatalError("a context menu is popped up off the main thread", "Tarnkit/NSObject+ContextMenu");
     QMenu* menu = buttonMenu(button);
     if (!menu)
         return;

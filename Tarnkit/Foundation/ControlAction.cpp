@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <source_location>
 #include <string>
 
 namespace tarnkit {
@@ -15,9 +16,9 @@ namespace {
 
 constexpr std::string_view source = "Tarnkit/NSControl+Closures";
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("a control's action is used off the main thread", source, line);
+    foundation::mainQueue::requireMainThread("a control's action is used off the main thread", source, where);
 }
 
 // The action signal of the Qt controls, by class; a control's own `action()` signal wins.
@@ -43,7 +44,7 @@ QMetaMethod actionSignalOf(const QWidget* control)
         if (control->inherits(entry.className))
             return meta->method(meta->indexOfSignal(entry.signature));
     }
-    foundation::fatalError(std::string(meta->className()) + " has no action signal", source, __LINE__);
+    foundation::fatalError(std::string(meta->className()) + " has no action signal", source);
 }
 
 } // namespace
@@ -90,7 +91,7 @@ private:
 
 void setTarget(QWidget* control, QObject* newTarget, std::optional<Selector> newAction)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     ControlActionRouter& router = ControlActionRouter::make(control);
     router.target = newTarget;
     router.action = std::move(newAction);
@@ -98,21 +99,21 @@ void setTarget(QWidget* control, QObject* newTarget, std::optional<Selector> new
 
 QObject* target(const QWidget* control)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const auto* router = ControlActionRouter::of(control);
     return router ? router->target.data() : nullptr;
 }
 
 std::optional<Selector> action(const QWidget* control)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const auto* router = ControlActionRouter::of(control);
     return router ? router->action : std::nullopt;
 }
 
 bool sendAction(QWidget* control)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     auto* router = ControlActionRouter::of(control);
     return router && router->send();
 }

@@ -31,14 +31,14 @@ void ControlPublisher::controlActionWithSender(QObject* sender)
 {
     auto* control = qobject_cast<QWidget*>(sender);
     if (!control)
-        foundation::fatalError("the action's sender is not a control", source, __LINE__);
+        foundation::fatalError("the action's sender is not a control", source);
     subject_.send(control);
 }
 
 ControlPublisher& controlEventPublisher(QWidget* control)
 {
     if (!foundation::mainQueue::isMainThread())
-        foundation::fatalError("a control's publisher is used off the main thread", source, __LINE__);
+        foundation::fatalError("a control's publisher is used off the main thread", source);
     if (auto* existing = control->findChild<ControlPublisher*>(publisherKey, Qt::FindDirectChildrenOnly))
         return *existing;
     return *new ControlPublisher(control);

@@ -2,15 +2,16 @@
 
 #include "platform/foundation/FatalError.h"
 
+#include <source_location>
 #include <string>
 
 namespace tarnkit {
 
 namespace {
 
-[[noreturn]] void unhandled(std::uint32_t raw, int line)
+[[noreturn]] void unhandled(std::uint32_t raw, std::source_location where = std::source_location::current())
 {
-    foundation::fatalError("Unhandled control size: " + std::to_string(raw), "Tarnkit/NSControl+Combine", line);
+    foundation::fatalError("Unhandled control size: " + std::to_string(raw), "Tarnkit/NSControl+Combine", where);
 }
 
 } // namespace
@@ -28,7 +29,7 @@ ViewControlSize viewControlSize(ControlSize size)
     case ControlSize::extraLarge:
         return ViewControlSize::large;
     }
-    unhandled(static_cast<std::uint32_t>(size), __LINE__);
+    unhandled(static_cast<std::uint32_t>(size));
 }
 
 ControlSize controlSize(ViewControlSize size)
@@ -44,7 +45,7 @@ ControlSize controlSize(ViewControlSize size)
     case ViewControlSize::extraLarge:
         return ControlSize::large;
     }
-    unhandled(static_cast<std::uint32_t>(size), __LINE__);
+    unhandled(static_cast<std::uint32_t>(size));
 }
 
 } // namespace tarnkit

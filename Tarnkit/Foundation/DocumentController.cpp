@@ -5,13 +5,15 @@
 #include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainQueue.h"
 
+#include <source_location>
+
 namespace tarnkit {
 
 namespace {
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("the document controller is used off the main thread", "Tarnkit/DocumentController", line);
+    foundation::mainQueue::requireMainThread("the document controller is used off the main thread", "Tarnkit/DocumentController", where);
 }
 
 } // namespace
@@ -20,7 +22,7 @@ DocumentController::DocumentController(QObject* parent) : QObject(parent) {}
 
 DocumentController& DocumentController::shared()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     static DocumentController* const controller = [] {
         auto* made = new DocumentController; // lives as long as the process
         addApplicationResponder(made);
@@ -31,7 +33,7 @@ DocumentController& DocumentController::shared()
 
 void DocumentController::noteNewRecentDocumentURL(const QUrl& url)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     recentDocumentURLs_.removeAll(url);
     recentDocumentURLs_.prepend(url);
     while (recentDocumentURLs_.size() > maximumRecentDocumentCount)
@@ -41,7 +43,7 @@ void DocumentController::noteNewRecentDocumentURL(const QUrl& url)
 
 void DocumentController::openDocument(const QUrl& url, bool display, const std::function<void()>& completion)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     emit openDocumentRequested(url, display);
     if (completion)
         completion();
@@ -49,7 +51,7 @@ void DocumentController::openDocument(const QUrl& url, bool display, const std::
 
 void DocumentController::clearRecentDocuments(QObject* /*sender*/)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     recentDocumentURLs_.clear();
     emit recentDocumentsChanged();
 }

@@ -46,8 +46,7 @@ bool isFirstResponderInKeyWindow(const QWidget* view)
 void makeKeyAndFirstResponder(QWidget* view)
 {
     if (!foundation::mainQueue::isMainThread())
-        foundation::fatalError("makeKeyAndFirstResponder is called off the main thread",
-                               "Tarnkit/NSControl+Combine", __LINE__);
+        foundation::fatalError("makeKeyAndFirstResponder is called off the main thread", "Tarnkit/NSControl+Combine");
     if (!view || view->isWindow())
         return;
     QWidget* window = view->window();

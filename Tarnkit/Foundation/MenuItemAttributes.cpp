@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* source = "Tarnkit/MenuItemAttributes";
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("a menu item is built off the main thread", source, line);
+    foundation::mainQueue::requireMainThread("a menu item is built off the main thread", source, where);
 }
 
 /// The item fields a QAction lacks, kept as its child, and the connection that sends the
@@ -102,7 +102,7 @@ Attributes* find(const Owner* owner)
 
 ItemAttributes& attributes(QAction* item)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (auto* existing = find<ItemAttributes>(item))
         return *existing;
     return *new ItemAttributes(item);
@@ -110,7 +110,7 @@ ItemAttributes& attributes(QAction* item)
 
 MenuAttributes& attributes(QMenu* menu)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (auto* existing = find<MenuAttributes>(menu))
         return *existing;
     return *new MenuAttributes(menu);
@@ -317,7 +317,7 @@ void setAutoenablesItems(QMenu* menu, bool autoenables)
 
 void updateAutoenabledItems(QMenu* menu)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     for (QAction* item : menu->actions()) {
         const auto selector = action(item);
         if (!selector)
@@ -335,7 +335,7 @@ QMenu* servicesMenu()
 
 void setServicesMenu(std::unique_ptr<QMenu> menu)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     QMenu* const earlier = servicesMenuSlot();
     if (!earlier)
         qAddPostRoutine(deleteServicesMenu); // widgets must go before the application object
@@ -347,3 +347,5 @@ void setServicesMenu(std::unique_ptr<QMenu> menu)
 } // namespace tarnkit::menuItem
 
 #include "MenuItemAttributes.moc"
+
+#include <source_location>

@@ -69,8 +69,7 @@ struct MenuPresentationDefaults {
         const auto raw = static_cast<Raw>(value);
         if constexpr (std::is_unsigned_v<Raw> && sizeof(Raw) >= sizeof(std::int64_t)) {
             if (raw > static_cast<Raw>(std::numeric_limits<std::int64_t>::max()))
-                foundation::fatalError("Not enough bits to represent the passed value",
-                                       "Tarnkit/MenuPresentable", __LINE__);
+                foundation::fatalError("Not enough bits to represent the passed value", "Tarnkit/MenuPresentable");
         }
         return static_cast<std::int64_t>(raw);
     }

@@ -16,9 +16,9 @@ OutlineView::OutlineView(QWidget* parent) : QTreeView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
-void OutlineView::requireMainThread(int line)
+void OutlineView::requireMainThread(std::source_location where)
 {
-    foundation::mainQueue::requireMainThread("an outline view is used off the main thread", "Tarnkit/NSOutlineView", line);
+    foundation::mainQueue::requireMainThread("an outline view is used off the main thread", "Tarnkit/NSOutlineView", where);
 }
 
 QModelIndex OutlineView::firstRowItem() const
@@ -33,7 +33,7 @@ QModelIndex OutlineView::firstRowItem() const
 
 int OutlineView::numberOfRows() const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     int rows = 0;
     for (QModelIndex i = firstRowItem(); i.isValid(); i = indexBelow(i))
         ++rows;
@@ -42,7 +42,7 @@ int OutlineView::numberOfRows() const
 
 QModelIndex OutlineView::item(int row) const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (row < 0)
         return {};
     QModelIndex i = firstRowItem();
@@ -53,7 +53,7 @@ QModelIndex OutlineView::item(int row) const
 
 int OutlineView::row(const QModelIndex& item) const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!item.isValid() || item.model() != model())
         return -1;
     const QModelIndex wanted = item.siblingAtColumn(0);
@@ -77,7 +77,7 @@ std::vector<int> OutlineView::allRows() const
 
 std::vector<QModelIndex> OutlineView::allItems() const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     std::vector<QModelIndex> items;
     for (QModelIndex i = firstRowItem(); i.isValid(); i = indexBelow(i))
         items.push_back(i);
@@ -86,7 +86,7 @@ std::vector<QModelIndex> OutlineView::allItems() const
 
 std::vector<int> OutlineView::selectedRows() const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     std::vector<int> rows;
     if (!selectionModel())
         return rows;
@@ -100,7 +100,7 @@ std::vector<int> OutlineView::selectedRows() const
 
 std::vector<QModelIndex> OutlineView::selectedItems() const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     std::vector<QModelIndex> items;
     if (!selectionModel())
         return items;
@@ -113,7 +113,7 @@ std::vector<QModelIndex> OutlineView::selectedItems() const
 
 void OutlineView::setSelectedItems(const std::vector<QModelIndex>& items)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!selectionModel())
         return;
     QHash<QModelIndex, bool> shown;
@@ -143,7 +143,7 @@ QModelIndex OutlineView::clickedItem() const
 
 std::vector<QModelIndex> OutlineView::clickedItems() const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const QModelIndex clicked = clickedItem();
     if (!clicked.isValid())
         return {};
@@ -154,7 +154,7 @@ std::vector<QModelIndex> OutlineView::clickedItems() const
 
 IndexPath OutlineView::indexPath(const QModelIndex& item) const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!item.isValid() || item.model() != model())
         return {};
     IndexPath path;
@@ -169,7 +169,7 @@ IndexPath OutlineView::indexPath(const QModelIndex& item) const
 
 bool OutlineView::isItemCollapsed(const QModelIndex& item) const
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     return item.isValid() && !isExpanded(item);
 }
 

@@ -3,6 +3,7 @@
 #include <QModelIndex>
 #include <QTreeView>
 
+#include <source_location>
 #include <vector>
 
 namespace tarnkit {
@@ -65,7 +66,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    static void requireMainThread(int line);
+    static void requireMainThread(std::source_location where = std::source_location::current());
     QModelIndex firstRowItem() const;
 
     int clickedRow_ = -1;

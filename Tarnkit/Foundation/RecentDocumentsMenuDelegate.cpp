@@ -11,15 +11,16 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <source_location>
 #include <vector>
 
 namespace tarnkit {
 
 namespace {
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("the recent documents menu is used off the main thread", "Tarnkit/RecentDocumentsMenuDelegate", line);
+    foundation::mainQueue::requireMainThread("the recent documents menu is used off the main thread", "Tarnkit/RecentDocumentsMenuDelegate", where);
 }
 
 constexpr int smallIconPoints = 16;
@@ -28,7 +29,7 @@ constexpr int smallIconPoints = 16;
 
 void RecentDocumentsMenuDelegate::menuNeedsUpdate(QMenu* menu)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     std::vector<std::unique_ptr<QAction>> items;
     for (const QUrl& url : DocumentController::shared().recentDocumentURLs()) {
         if (auto item = makeItem(url))
@@ -57,7 +58,7 @@ std::unique_ptr<QAction> RecentDocumentsMenuDelegate::makeItem(const QUrl& url)
 
 void RecentDocumentsMenuDelegate::openRecentDocument(QObject* sender)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const auto* item = qobject_cast<const QAction*>(sender);
     if (!item || item->data().typeId() != QMetaType::QUrl)
         return;
@@ -66,7 +67,7 @@ void RecentDocumentsMenuDelegate::openRecentDocument(QObject* sender)
 
 void RecentDocumentsMenuDelegate::clearRecentDocuments(QObject* sender)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     DocumentController::shared().clearRecentDocuments(sender);
 }
 

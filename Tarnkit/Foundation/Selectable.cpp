@@ -11,7 +11,7 @@ namespace tarnkit {
 
 void setSelectedOnSubviews(QWidget* view, bool selected, bool recursive)
 {
-    foundation::mainQueue::requireMainThread("a view is used off the main thread", "Tarnkit/Selectable", __LINE__);
+    foundation::mainQueue::requireMainThread("a view is used off the main thread", "Tarnkit/Selectable");
     // Collected first: a view told it is selected may add or remove children of its own.
     std::vector<QPointer<QWidget>> selectables;
     for (QWidget* child : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

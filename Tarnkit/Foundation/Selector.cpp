@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <source_location>
 #include <vector>
 
 namespace tarnkit {
@@ -17,9 +18,9 @@ namespace {
 
 constexpr const char* source = "Tarnkit/Selector";
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("an action is sent off the main thread", source, line);
+    foundation::mainQueue::requireMainThread("an action is sent off the main thread", source, where);
 }
 
 /// The method selector names on receiver: the one taking the sender first, then the one
@@ -52,7 +53,7 @@ bool responds(const QObject* receiver, const Selector& selector)
 
 QObject* receiverInResponderChain(const Selector& selector)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
         if (responds(widget, selector))
             return widget;
@@ -70,7 +71,7 @@ QObject* receiverInResponderChain(const Selector& selector)
 
 bool sendAction(const Selector& selector, QObject* target, QObject* sender)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     QObject* receiver = target ? target : receiverInResponderChain(selector);
     bool withSender = false;
     const QMetaMethod method = methodFor(receiver, selector, withSender);
@@ -83,7 +84,7 @@ bool sendAction(const Selector& selector, QObject* target, QObject* sender)
 
 void addApplicationResponder(QObject* responder)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     auto& responders = applicationResponders();
     std::erase_if(responders, [](const QPointer<QObject>& entry) { return entry.isNull(); });
     responders.emplace_back(responder);

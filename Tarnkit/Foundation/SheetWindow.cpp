@@ -7,25 +7,27 @@
 
 #include <QKeyEvent>
 
+#include <source_location>
+
 namespace tarnkit {
 
 namespace {
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("a sheet is used off the main thread", "Tarnkit/SheetWindow", line);
+    foundation::mainQueue::requireMainThread("a sheet is used off the main thread", "Tarnkit/SheetWindow", where);
 }
 
 } // namespace
 
 SheetWindow::SheetWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
 }
 
 void SheetWindow::beginSheet(QWidget* parentWindow)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     sheetParent_ = parentWindow->window();
     // A parent makes the modality window-wide and keeps the sheet over it; Qt::Dialog keeps it
     // a window of its own.
@@ -37,7 +39,7 @@ void SheetWindow::beginSheet(QWidget* parentWindow)
 
 void SheetWindow::endSheet()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!sheetParent_)
         return;
     hide();
@@ -60,7 +62,7 @@ void SheetWindow::setPreventsApplicationTerminationWhenModal(bool prevents)
 
 void SheetWindow::cancelOperation()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (sheetParent_)
         endSheet();
 }

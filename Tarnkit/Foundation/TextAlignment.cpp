@@ -21,7 +21,7 @@ Qt::TextElideMode nsLineBreakMode(TruncationMode mode)
     case TruncationMode::tail: return Qt::ElideRight;
     case TruncationMode::middle: return Qt::ElideMiddle;
     }
-    foundation::fatalError("Unknown truncation mode", "Tarnkit/TextAlignment", __LINE__);
+    foundation::fatalError("Unknown truncation mode", "Tarnkit/TextAlignment");
 }
 
 } // namespace tarnkit

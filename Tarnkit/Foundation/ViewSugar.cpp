@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <source_location>
 #include <tuple>
 #include <utility>
 
@@ -24,9 +25,9 @@ namespace {
 
 constexpr const char* source = "Tarnkit/NSView+Sugar";
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("a view is used off the main thread", source, line);
+    foundation::mainQueue::requireMainThread("a view is used off the main thread", source, where);
 }
 
 /// The target's rect in the coordinates the view's geometry is given in.
@@ -172,7 +173,7 @@ QRectF Pinning::frame(const QRectF& targetRect, const QRectF& current, Qt::Layou
 
 void anchorToAllSidesOf(QWidget* view, QWidget* target, const EdgeInsets& insets)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!target)
         return;
     delete linkOf<PinLink>(view);
@@ -205,7 +206,7 @@ std::unique_ptr<QWidget> spacerView()
 
 std::vector<std::unique_ptr<QWidget>> removeAllSubviews(QWidget* view)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     std::vector<std::unique_ptr<QWidget>> removed;
     for (QWidget* child : view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         child->setParent(nullptr);
@@ -216,7 +217,7 @@ std::vector<std::unique_ptr<QWidget>> removeAllSubviews(QWidget* view)
 
 void setNextKeyViewSequence(std::span<QWidget* const> views)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const std::size_t count = views.size();
     for (std::size_t i = 0; i < count; ++i) {
         QWidget* view = views[i];
@@ -238,7 +239,7 @@ QWidget* nextKeyView(const QWidget* view)
 
 std::vector<QWidget*> subviews(const QWidget* view, const ViewPredicate& predicate)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     std::vector<QWidget*> found;
     collectSubviews(view, predicate, found);
     return found;
@@ -252,7 +253,7 @@ QWidget* firstSubview(const QWidget* view, const ViewPredicate& predicate)
 
 QWidget* firstSuperview(const QWidget* view, const ViewPredicate& predicate)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     for (QWidget* ancestor = view->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         if (predicate(ancestor))
             return ancestor;
@@ -262,7 +263,7 @@ QWidget* firstSuperview(const QWidget* view, const ViewPredicate& predicate)
 
 bool isFirstResponderInCurrentWindow(const QWidget* view)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const QWidget* window = hostWindow(view);
     const QWidget* responder = window ? window->focusWidget() : nullptr;
     if (!responder)
@@ -281,7 +282,7 @@ double singlePixelLineWidth(const QWidget* view)
 
 std::optional<QPixmap> snapshotImage(QWidget* view)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (view->size().isEmpty())
         return std::nullopt;
     QPixmap picture = view->grab();

@@ -11,14 +11,16 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <source_location>
+
 namespace tarnkit {
 
 namespace {
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
     foundation::mainQueue::requireMainThread("a window controller is used off the main thread",
-                                             "Tarnkit/NSWindowController+SwiftUI", line);
+                                             "Tarnkit/NSWindowController+SwiftUI", where);
 }
 
 } // namespace
@@ -50,7 +52,7 @@ std::unique_ptr<WindowController> WindowController::forSheet(const ContentFactor
 
 WindowController::WindowController(Kind kind, const ContentFactory& rootView, Options options)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     auto state = std::make_unique<WindowState>();
     std::unique_ptr<QWidget> content = rootView(*state);
 
@@ -102,7 +104,7 @@ QString WindowController::frameSettingsKey(const QString& name)
 
 void WindowController::setWindowFrameAutosaveName(const QString& name)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     frameName_ = name;
     if (name.isEmpty() || !window_)
         return;
@@ -123,7 +125,7 @@ void WindowController::saveFrame() const
 
 void WindowController::showWindow(QObject* /*sender*/)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!window_)
         return;
     window_->show();

@@ -9,14 +9,15 @@
 #include <QWidget>
 
 #include <cmath>
+#include <source_location>
 
 namespace tarnkit::window {
 
 namespace {
 
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("a window is placed off the main thread", "Tarnkit/WindowHelpers", line);
+    foundation::mainQueue::requireMainThread("a window is placed off the main thread", "Tarnkit/WindowHelpers", where);
 }
 
 double primaryScreenHeight()
@@ -96,7 +97,7 @@ Rect frame(const QWidget* window)
 
 void properlyCenter(QWidget* window)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const QScreen* screen = window->screen();
     if (!screen)
         return;
@@ -106,7 +107,7 @@ void properlyCenter(QWidget* window)
 
 void properlyCenterHorizontally(QWidget* window, double topOffset)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const QScreen* screen = window->screen();
     if (!screen)
         return;
@@ -117,7 +118,7 @@ void properlyCenterHorizontally(QWidget* window, double topOffset)
 
 void centerFrame(QWidget* window, const QWidget* view, bool display)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const auto rect = screenRect(view);
     if (!rect)
         return;
@@ -128,7 +129,7 @@ void centerFrame(QWidget* window, const QWidget* view, bool display)
 
 void horizontallyCenterFrame(QWidget* window, const QWidget* view, bool display)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const auto rect = screenRect(view);
     if (!rect)
         return;
@@ -144,7 +145,7 @@ double titlebarHeight(const QWidget* window)
 
 QPropertyAnimation* shake(QWidget* window)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const Rect current = frame(window);
     const auto keyframes = shakeKeyframes(current);
     const QPoint start = window->pos();

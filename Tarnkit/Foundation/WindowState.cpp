@@ -10,7 +10,7 @@ namespace tarnkit {
 WindowState::WindowState(QObject* parent) : QObject(parent)
 {
     if (!foundation::mainQueue::isMainThread())
-        foundation::fatalError("a window state is made off the main thread", "Tarnkit/WindowState", __LINE__);
+        foundation::fatalError("a window state is made off the main thread", "Tarnkit/WindowState");
 }
 
 void WindowState::setParentWindow(QWidget* window)

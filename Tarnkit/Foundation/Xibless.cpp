@@ -10,7 +10,7 @@ namespace tarnkit {
 XiblessView::XiblessView(QWidget* parent) : QWidget(parent)
 {
     if (!foundation::mainQueue::isMainThread())
-        foundation::fatalError("a view is made off the main thread", "Tarnkit/NSViewController+Xibless", __LINE__);
+        foundation::fatalError("a view is made off the main thread", "Tarnkit/NSViewController+Xibless");
 }
 
 bool XiblessView::event(QEvent* event)

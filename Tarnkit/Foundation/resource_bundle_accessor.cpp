@@ -1,25 +1,28 @@
 #include "Tarnkit/Foundation/resource_bundle_accessor.h"
 
+#include "platform/foundation/ModuleBundle.h"
+
 namespace tarnkit {
 
 namespace {
 
-// Any symbol of this library: asking which bundle holds it finds the library's own bundle.
-const char bundleFinder = 0;
+// The line a missing bundle's message has always named.
+constexpr int missingBundleLine = 44;
+
+// Lies in the library's code: asking which bundle holds it finds the library's own bundle.
+constinit const foundation::ModuleBundle thisModule("Tarnkit_Tarnkit.bundle", "Tarnkit/resource_bundle_accessor",
+                                                    missingBundleLine);
 
 } // namespace
 
 const foundation::Bundle& moduleBundle()
 {
-    static const foundation::Bundle bundle = foundation::findModuleBundle(
-        QStringLiteral("Tarnkit_Tarnkit.bundle"), &bundleFinder, "Tarnkit/resource_bundle_accessor", 44);
-    return bundle;
+    return thisModule.bundle();
 }
 
 const foundation::Bundle& resourceBundle()
 {
-    static const foundation::Bundle& bundle = moduleBundle();
-    return bundle;
+    return thisModule.bundle();
 }
 
 } // namespace tarnkit

@@ -6,6 +6,16 @@
 
 namespace foundation {
 
+void fatalError(std::string_view message, std::source_location where)
+{
+    fatalError(message, where.file_name(), static_cast<int>(where.line()));
+}
+
+void fatalError(std::string_view message, std::string_view source, std::source_location where)
+{
+    fatalError(message, source, static_cast<int>(where.line()));
+}
+
 void fatalError(std::string_view message, std::string_view source, int line)
 {
     std::string text = "Fatal error: " + std::string(message) + ": file " + std::string(source);

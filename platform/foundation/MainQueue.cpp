@@ -24,8 +24,6 @@ namespace foundation::mainQueue {
 
 namespace {
 
-constexpr std::string_view source = "platform/foundation/MainQueue";
-
 // The tasks waiting for the main thread, shared by every thread that queues.
 class PendingTasks {
 public:
@@ -162,18 +160,23 @@ bool isMainThread()
     return first;
 }
 
-void requireMainThread(std::string_view message, std::string_view source, int line)
+void requireMainThread(std::string_view message, std::source_location where)
 {
     if (!isMainThread())
-        fatalError(message, source, line);
+        fatalError(message, where);
+}
+
+void requireMainThread(std::string_view message, std::string_view source, std::source_location where)
+{
+    if (!isMainThread())
+        fatalError(message, source, where);
 }
 
 void async(std::function<void()> task)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
-        fatalError("mainQueue::async needs a QCoreApplication: without its event loop the task would never run",
-                   source, __LINE__);
+        fatalError("mainQueue::async needs a QCoreApplication: without its event loop the task would never run");
     if (!task)
         return;
     if (pendingTasks().push(std::move(task)))
@@ -188,8 +191,7 @@ void sync(const std::function<void()>& task)
         return;
     }
     if (!QCoreApplication::instance())
-        fatalError("mainQueue::sync called off the main thread with no QCoreApplication to run the task",
-                   source, __LINE__);
+        fatalError("mainQueue::sync called off the main thread with no QCoreApplication to run the task");
 
     std::mutex mutex;
     std::condition_variable finished;

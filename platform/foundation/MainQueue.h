@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <string_view>
 
 /// The main queue: work handed to the main thread, which runs the application's event loop
@@ -33,8 +34,12 @@ void sync(const std::function<void()>& task);
 /// process's first thread when there is none. Any thread.
 bool isMainThread();
 
-/// Stops the process with message (naming source and line) unless called on the main thread:
-/// for objects that belong to the main thread. Any thread.
-void requireMainThread(std::string_view message, std::string_view source, int line);
+/// Stops the process with message (naming the caller's file and line, see fatalError) unless
+/// called on the main thread: for objects that belong to the main thread. Any thread.
+void requireMainThread(std::string_view message, std::source_location where = std::source_location::current());
+
+/// The same, naming source in place of the caller's file.
+void requireMainThread(std::string_view message, std::string_view source,
+                       std::source_location where = std::source_location::current());
 
 } // namespace foundation::mainQueue

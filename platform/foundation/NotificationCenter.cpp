@@ -7,16 +7,15 @@
 #include <QThread>
 
 #include <algorithm>
+#include <source_location>
 
 namespace foundation {
 
 namespace {
 
-constexpr std::string_view source = "platform/foundation/NotificationCenter";
-
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    mainQueue::requireMainThread("the notification centre is used off the main thread", source, line);
+    mainQueue::requireMainThread("the notification centre is used off the main thread", where);
 }
 
 } // namespace
@@ -33,7 +32,7 @@ NotificationCenter& NotificationCenter::defaultCenter()
 
 void NotificationCenter::addObserver(QObject* observer, const QString& name, const QObject* sender, Handler handler)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!observer || !handler)
         return;
     const bool known = std::any_of(registrations_.begin(), registrations_.end(),
@@ -49,7 +48,7 @@ void NotificationCenter::addObserver(QObject* observer, const QString& name, con
 
 void NotificationCenter::removeObserver(const QObject* observer)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     const auto first = std::remove_if(registrations_.begin(), registrations_.end(),
                                       [observer](const Registration& r) { return r.observer == observer; });
     if (first == registrations_.end())
@@ -67,7 +66,7 @@ bool NotificationCenter::isRegistered(std::uint64_t id) const
 
 void NotificationCenter::post(const QString& name, const QObject* object)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     // Snapshot first: handlers may change the registrations while we deliver.
     std::vector<std::pair<std::uint64_t, Handler>> matching;
     for (const Registration& r : registrations_) {

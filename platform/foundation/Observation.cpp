@@ -4,17 +4,16 @@
 #include "platform/foundation/MainQueue.h"
 
 #include <algorithm>
+#include <source_location>
 #include <vector>
 
 namespace foundation {
 
 namespace {
 
-constexpr std::string_view source = "platform/foundation/Observation";
-
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    mainQueue::requireMainThread("an observable property is used off the main thread", source, line);
+    mainQueue::requireMainThread("an observable property is used off the main thread", where);
 }
 
 } // namespace
@@ -126,7 +125,7 @@ void ObservationRegistrar::access() const
 
 void ObservationRegistrar::didChange()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     // A copy: callbacks may subscribe, cancel, or destroy this property while we call them.
     const auto subscriptions = core_->subscriptions;
     for (const auto& subscription : subscriptions) {
@@ -140,7 +139,7 @@ void ObservationRegistrar::didChange()
 
 ObservationToken ObservationRegistrar::addObserver(std::function<void()> callback)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (!callback)
         return {};
     auto subscription = std::make_shared<Subscription>();
@@ -152,7 +151,7 @@ ObservationToken ObservationRegistrar::addObserver(std::function<void()> callbac
 
 ObservationToken withObservationTracking(const std::function<void()>& apply, std::function<void()> onChange)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     AccessList accesses;
     {
         AccessList* const enclosing = observation_detail::currentAccessList;

@@ -13,8 +13,6 @@ namespace foundation {
 
 namespace {
 
-constexpr std::string_view source = "platform/foundation/RepeatingTimer";
-
 double intervalMilliseconds(double intervalSeconds)
 {
     const double milliseconds = intervalSeconds * 1000.0;
@@ -32,10 +30,9 @@ RepeatingTimer::RepeatingTimer(double intervalSeconds, std::function<void()> act
     , action_(std::make_shared<const std::function<void()>>(std::move(action)))
 {
     if (!QCoreApplication::instance())
-        fatalError("RepeatingTimer needs a QCoreApplication: without its event loop it would never fire", source,
-                   __LINE__);
+        fatalError("RepeatingTimer needs a QCoreApplication: without its event loop it would never fire");
     if (!mainQueue::isMainThread())
-        fatalError("RepeatingTimer made off the main thread", source, __LINE__);
+        fatalError("RepeatingTimer made off the main thread");
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });

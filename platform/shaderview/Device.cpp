@@ -10,14 +10,10 @@
 
 namespace shaderview {
 
-namespace {
-constexpr std::string_view source = "platform/shaderview/Device";
-}
-
 void prepareApplication()
 {
     if (QCoreApplication::instance())
-        foundation::fatalError("prepareApplication() must run before the QApplication is made", source, __LINE__);
+        foundation::fatalError("prepareApplication() must run before the QApplication is made");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -28,7 +24,7 @@ void prepareApplication()
 
 std::shared_ptr<Device> Device::systemDefault()
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread();
     static std::weak_ptr<Device> shared;
     if (auto device = shared.lock())
         return device;
@@ -39,8 +35,7 @@ std::shared_ptr<Device> Device::systemDefault()
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return nullptr;
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
-        foundation::fatalError("shaderview::prepareApplication() was not called before the QApplication was made",
-                               source, __LINE__);
+        foundation::fatalError("shaderview::prepareApplication() was not called before the QApplication was made");
     auto device = makeGLDevice();
     shared = device;
     return device;

@@ -10,10 +10,6 @@
 
 namespace shaderview {
 
-namespace {
-constexpr std::string_view source = "platform/shaderview/ShaderView";
-}
-
 ShaderView::ShaderView(std::shared_ptr<Device> device, QWidget* parent) : QWidget(parent), device_(std::move(device))
 {
     // QTimer counts whole milliseconds; frameInterval() spreads the remainder so 60 frames
@@ -37,7 +33,7 @@ ShaderView::~ShaderView()
 
 void ShaderView::setDevice(std::shared_ptr<Device> device)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread();
     device_ = std::move(device);
     rebuildSurface();
 }
@@ -70,7 +66,7 @@ void ShaderView::setPreferredFramesPerSecond(int framesPerSecond)
 
 void ShaderView::setPaused(bool paused)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread();
     paused_ = paused;
     updateTimer();
 }
@@ -112,7 +108,7 @@ void ShaderView::scheduleNextFrame()
 
 void ShaderView::drawFrame(const RenderPassDescriptor& pass)
 {
-    requireMainThread(source, __LINE__);
+    requireMainThread();
     updateDrawableSize();
     if (!delegate_)
         return;

@@ -30,7 +30,7 @@ QWidget* topLevelWidgetOf(const QWindow* window)
 
 void startWindowKeyNotifications()
 {
-    requireMainThread("platform/shaderview/WindowKeyNotifications", __LINE__);
+    requireMainThread();
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     static QPointer<QApplication> startedFor;
     if (!application || startedFor == application)

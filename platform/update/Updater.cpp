@@ -12,15 +12,15 @@
 
 #include <QCoreApplication>
 
+#include <source_location>
+
 namespace update {
 
 namespace {
 
-constexpr std::string_view source = "platform/update/Updater";
-
-void requireMainThread(int line)
+void requireMainThread(std::source_location where = std::source_location::current())
 {
-    foundation::mainQueue::requireMainThread("the updater is used off the main thread", source, line);
+    foundation::mainQueue::requireMainThread("the updater is used off the main thread", where);
 }
 
 // What a feed says to a host of a given version weight: a newer release with its notes ready to
@@ -51,14 +51,14 @@ FeedReading readFeed(const QByteArray& body, std::int64_t hostWeight)
 Updater::Updater(foundation::Bundle hostBundle, UserDriver& userDriver, UpdaterDelegate* delegate)
     : hostBundle_(std::move(hostBundle)), userDriver_(userDriver), delegate_(delegate)
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
 }
 
 Updater::~Updater() = default;
 
 void Updater::startUpdater()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     started_ = true;
 }
 
@@ -91,7 +91,7 @@ QUrl Updater::feedURL(QString* error) const
 
 void Updater::checkForUpdates()
 {
-    requireMainThread(__LINE__);
+    requireMainThread();
     if (session_) {
         userDriver_.showUpdateInFocus();
         return;
