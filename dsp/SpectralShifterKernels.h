@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The spectral shifter's bin kernels (Part 1.111), most of them four bins at a time, each lane
+// The spectral shifter's bin kernels, most of them four bins at a time, each lane
 // by the operations of one bin. Only SpectralShifter uses them; they are here, apart from its
 // step functions, so that they inline into each CPU version of those and so that the tests can
 // hold each against a plain version over any arrays.

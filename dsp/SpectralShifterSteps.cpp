@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // The spectral shifter's steps and their dispatch: a block's step number to its work, and each
-// step's work on the engine's arrays, in the CPU version chosen (Part 1.111). The bin kernels
+// step's work on the engine's arrays, in the CPU version chosen. The bin kernels
 // that the steps run are in SpectralShifterKernels.h; the stream that schedules the steps is in
 // SpectralShifter.cpp.
 namespace dsp {

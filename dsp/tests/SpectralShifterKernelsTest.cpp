@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-// Each of the shifter's bin kernels against a plain version written from the text of Part 1.111,
-// one bin at a time in the order the text gives, over odd sizes and odd ranges, the way the
-// transforms are held against a plain DFT. The kernels work four bins at a time and reorder
-// some operations (a reciprocal instead of a division, a smoother run in groups), so values
-// agree to rounding; where the order is the text's own (the peak centroids), to the bit.
+// Each of the shifter's bin kernels against a plain version, one bin at a time in the order of
+// the algorithm as designed, over odd sizes and odd ranges, the way the transforms are held
+// against a plain DFT. The kernels work four bins at a time and reorder some operations (a
+// reciprocal instead of a division, a smoother run in groups), so values agree to rounding;
+// where the order is the plain one (the peak centroids), to the bit.
 namespace dsp {
 namespace {
 
@@ -53,7 +53,7 @@ const int sizes[] = {1, 2, 3, 5, 7, 13, 31, 64, 65, 127, 130, 257, 321};
     return ::testing::AssertionFailure() << a << " where the plain version has " << b;
 }
 
-// --- Plain versions, from the Part's text ------------------------------------------------
+// --- Plain versions, one bin at a time -------------------------------------------------------
 
 /// "linear interpolation at position: k = floor(position), fraction = position - k, values
 /// outside bins 0 .. bands - 1 count as 0".
@@ -261,7 +261,7 @@ TEST(SpectralShifterKernels, UpdateOutputMapFollowsThePeaksShifts)
 {
     Data data(13);
     // "No peaks: outputMap[b] = (b, 1) everywhere." Below the first peak, between two peaks and
-    // above the last one as the Part's updateOutputMap says; bins that no range covers keep
+    // above the last one as updateOutputMap is meant to; bins that no range covers keep
     // what they held.
     const auto plainMap = [](std::vector<MapPoint>& map, int bands, const std::vector<Peak>& peaks) {
         if (peaks.empty()) {
