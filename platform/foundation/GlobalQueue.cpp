@@ -14,26 +14,30 @@
 namespace foundation::globalQueue {
 namespace {
 
+// The lock of the tasks below, initialised before the program runs: a thread of the pool that
+// did other work before the first task was queued would otherwise meet the lock's first writes
+// with nothing ordering them (the pool's own hand-over is Qt's, unseen by ThreadSanitizer).
+constinit std::mutex pendingMutex;
+
 // The tasks waiting for a thread of the pool: one runnable is started for each, and takes
 // whichever is first.
 class PendingTasks {
 public:
     void push(std::function<void()> task)
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(pendingMutex);
         tasks_.push_back(std::move(task));
     }
     std::function<void()> take()
     {
-        const std::lock_guard lock(mutex_);
+        const std::lock_guard lock(pendingMutex);
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
         return task;
     }
 
 private:
-    std::mutex mutex_;
-    std::deque<std::function<void()>> tasks_;
+    std::deque<std::function<void()>> tasks_; // under pendingMutex
 };
 
 PendingTasks& pendingTasks()

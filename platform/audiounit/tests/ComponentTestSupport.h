@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiounit/ComponentRegistry.h"
+#include "platform/audiounit/ValidationProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace au::test {
@@ -30,6 +32,18 @@ inline ComponentManifest testComponent(const std::string& fault)
     return manifests.front();
 }
 #endif
+
+/// A limit for a validator that hangs once its checks are done: long enough for those checks
+/// on this build and machine (three times what validating like, an effect that ends as soon as
+/// its checks are done, takes in a child process; at least 5 s), in whole seconds.
+inline std::chrono::seconds limitPastTheChecks(const ComponentManifest& like)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::ostringstream ignored;
+    validateInChildProcess(like, {}, ignored);
+    const auto took = std::chrono::steady_clock::now() - started;
+    return std::max(std::chrono::seconds(5), std::chrono::ceil<std::chrono::seconds>(3 * took));
+}
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)
 {

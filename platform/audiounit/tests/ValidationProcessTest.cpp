@@ -77,6 +77,7 @@ TEST(ValidationProcessTest, EachWayOfFailingIsReportedAndThisProcessGoesOn)
 {
     ComponentManifest missingLibrary = test::testComponent("none");
     missingLibrary.libraryPath = missingLibrary.bundlePath / "Gone.so";
+    const std::chrono::seconds pastTheChecks = test::limitPastTheChecks(misbehaving("crashesAtExit"));
     // Only the effect that hangs is given a short limit: the others must end by themselves,
     // however loaded the machine.
     const struct {
@@ -102,8 +103,9 @@ TEST(ValidationProcessTest, EachWayOfFailingIsReportedAndThisProcessGoesOn)
         {"crashes after its checks", misbehaving("crashesAtExit"), ValidationResult::failed,
          "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks", "Verdict: FAILED"},
         {"hangs after its checks", misbehaving("hangsAtExit"), ValidationResult::timedOut,
-         "FAIL  timeout: the validator did not end within 5 s after its checks; it was stopped", "Verdict: TIMED OUT",
-         5s},
+         "FAIL  timeout: the validator did not end within " + std::to_string(pastTheChecks.count())
+             + " s after its checks; it was stopped",
+         "Verdict: TIMED OUT", pastTheChecks},
     };
     for (const auto& c : cases) {
         std::ostringstream printed;

@@ -195,6 +195,10 @@ TEST_F(HostProgram, AnOutputPast4GiBIsWrittenAsRf64AndReadsBackWhole)
     constexpr std::uint32_t rate = 8000;
     constexpr std::uint32_t frames = 540'000'000; // stereo 32-bit float: 4.32 GB
     constexpr std::uintmax_t outputBytes = std::uintmax_t{frames} * 2 * sizeof(float);
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under ThreadSanitizer the render of " << frames << " frames takes over half an hour; it runs "
+                 << "in the plain and AddressSanitizer builds";
+#endif
     const std::uintmax_t available = std::filesystem::space(directory.path()).available;
     if (available < outputBytes + (std::uintmax_t{1} << 30))
         GTEST_SKIP() << "the output takes " << outputBytes / 1'000'000 << " MB, and " << directory.path()
@@ -778,16 +782,21 @@ TEST_F(HostProgram, ShowStreamsItsFilesInMemoryOfItsOwn)
     EXPECT_EQ(show.errors(), "");
 
     // The same with the examples, a few seconds each: the window and the effect cost the same,
-    // so what the long files add shows beside it, in any build. AddressSanitizer's shadow and
-    // quarantine raise both, so the absolute bound holds in plain builds only.
+    // so what the long files add shows beside it, in any build. The sanitizers' shadow memory
+    // raises both, so the absolute bound holds in plain builds only.
     test::RunningProgram examples({"show"}, directory, offscreen);
     ASSERT_TRUE(examples.waitForOutput("to stop\n")) << examples.errors();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::size_t floor = peakResidentBytes(examples.pid());
     examples.signal(SIGTERM);
     examples.wait();
-    EXPECT_LT(peak, floor + (std::size_t{40} << 20)) << peak / 1'000'000 << " MB against " << floor / 1'000'000 << " MB";
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_THREAD__)
+    constexpr std::size_t margin = std::size_t{120} << 20; // its shadow is four times what is held
+#else
+    constexpr std::size_t margin = std::size_t{40} << 20;
+#endif
+    EXPECT_LT(peak, floor + margin) << peak / 1'000'000 << " MB against " << floor / 1'000'000 << " MB";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(peak, std::size_t{150} << 20) << peak / 1'000'000 << " MB";
 #endif
 }
@@ -829,10 +838,15 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
     // Only the effects that hang get a short limit; the crash must come however loaded the
     // machine is. The verdict of an effect that passes its checks counts only once the validator
     // has ended by itself.
+    const std::string pastTheChecks = std::to_string(
+        au::test::limitPastTheChecks(au::readComponentManifests(std::filesystem::path(ZINDLE_MISBEHAVING_COMPONENTS_DIR)
+                                                                / "Test_crashesAtExit.component")
+                                         .front())
+            .count());
     const struct {
         const char* misbehaviour;
-        const char* verdict;
-        const char* timeout;
+        std::string verdict;
+        std::string timeout;
     } cases[] = {
         {"crash", "Verdict: Validation probably crashed\n", "30"},
         {"hang", "Verdict: TIMED OUT\n", "1.5"},
@@ -840,8 +854,9 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
          "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks\nVerdict: FAILED\n",
          "30"},
         {"hangsAtExit",
-         "FAIL  timeout: the validator did not end within 5 s after its checks; it was stopped\nVerdict: TIMED OUT\n",
-         "5"},
+         "FAIL  timeout: the validator did not end within " + pastTheChecks
+             + " s after its checks; it was stopped\nVerdict: TIMED OUT\n",
+         pastTheChecks},
     };
     for (const auto& [misbehaviour, verdict, timeout] : cases) {
         // Installed under the product's codes, so that validate picks it.
