@@ -13,6 +13,14 @@ add_compile_options(-fsanitize=${ZINDLE_SANITIZE} -fno-omit-frame-pointer)
 add_link_options(-fsanitize=${ZINDLE_SANITIZE})
 # A program's own dlclose (SanitizerDefaults.cpp.in) must be the one every library binds to.
 add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--export-dynamic-symbol=dlclose>)
+if(ZINDLE_SANITIZE MATCHES "address")
+  # Thread-local variables in the initial-exec model, so that a plug-in's own never go through
+  # __tls_get_addr: LeakSanitizer (GCC 12's, with glibc 2.36) guesses where such a dynamic block
+  # begins from the heap words before it and, when it guesses wrong, its tracer crashes at exit
+  # (seen with the plug-in's thread_local, depending on the environment's size). Our plug-ins
+  # hold a few bytes of them, which glibc's static TLS surplus takes.
+  add_compile_options(-ftls-model=initial-exec)
+endif()
 if(ZINDLE_SANITIZE MATCHES "undefined")
   add_compile_options(-fno-sanitize-recover=undefined) # a report ends the program
 endif()
