@@ -600,6 +600,16 @@ std::vector<HostileNotes> notesCases()
 
 class ReleaseNotes : public Launches, public ::testing::WithParamInterface<HostileNotes> {};
 
+// How many times longer reading and laying out a feed takes in this build: the bound on the
+// dialog is a second in a plain build, and the sanitizers' builds run the same work slower.
+#if defined(__SANITIZE_THREAD__)
+constexpr int buildSlowdown = 10;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int buildSlowdown = 3;
+#else
+constexpr int buildSlowdown = 1;
+#endif
+
 // Notes that crashed the application, or held it for seconds while every later launch failed:
 // the update dialog shows them within a second of the feed's answer, and later launches hand
 // over meanwhile, each within a second, for longer than the crash took to come.
@@ -612,7 +622,8 @@ TEST_P(ReleaseNotes, ShowAtOnceWhileTheApplicationTakesLinks)
     testing_support::StandardError errors(first);
     ASSERT_TRUE(runEventLoopUntil([&] { return feed.requests() == 1; }));
     const Clock::time_point answered = Clock::now();
-    EXPECT_TRUE(errors.waitFor("zindle.update: shows \"A new version of Zindle is available\"", 1s)) << errors.text().toStdString();
+    EXPECT_TRUE(errors.waitFor("zindle.update: shows \"A new version of Zindle is available\"", buildSlowdown * 1s))
+        << errors.text().toStdString();
     const auto shownAfter = std::chrono::duration_cast<milliseconds>(Clock::now() - answered);
 
     // One slow hand-over is enough to know.
@@ -623,7 +634,7 @@ TEST_P(ReleaseNotes, ShowAtOnceWhileTheApplicationTakesLinks)
         slowest = std::max(slowest, std::chrono::duration_cast<milliseconds>(Clock::now() - start));
         runEventLoopFor(250ms);
     }
-    EXPECT_LT(shownAfter, 1s);
+    EXPECT_LT(shownAfter, buildSlowdown * 1s);
     EXPECT_LT(slowest, 1s);
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(feed.requests(), 1);
