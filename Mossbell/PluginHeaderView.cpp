@@ -77,7 +77,7 @@ QWidget* PluginHeaderView::makeLogoLayer()
             label.image = [](qreal scale) { return ImageResource::of(ImageAsset::vartlowLogo).image(scale); };
             return label;
         },
-        [] { ui::openURL(links::vartlowSite().toString()); }));
+        [] { ui::openURL(links::vartlowSite()); }));
     layer->addSpacer();
     return layer;
 }

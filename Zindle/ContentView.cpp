@@ -110,7 +110,7 @@ ContentView::ContentView(std::shared_ptr<ContentViewModel> model, bool debugMode
                                       [url] {
                                           foundation::mainQueue::requireMainThread("button action off the main thread",
                                                                                    source);
-                                          ui::openURL(url.toString()); // nothing to tell when it fails
+                                          ui::openURL(url); // nothing to tell when it fails
                                       },
                                       style);
         button->setFlexible(Qt::Horizontal);

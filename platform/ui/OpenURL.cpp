@@ -16,13 +16,21 @@ bool isWebOrMail(const QString& scheme)
 
 } // namespace
 
+bool openURL(const QUrl& url)
+{
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
 bool openURL(const QString& link)
 {
-    const QUrl url(link, QUrl::StrictMode);
+    const QUrl url(link);
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
     if (isWebOrMail(url.scheme()))
-        return QDesktopServices::openUrl(url);
+        return openURL(url);
+    // Handed on as text: it must be a whole link as it stands.
+    if (!QUrl(link, QUrl::StrictMode).isValid())
+        return false;
     return QProcess::startDetached(QStringLiteral("xdg-open"), {link});
 }
 

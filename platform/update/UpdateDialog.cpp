@@ -26,7 +26,7 @@ public:
         setOpenLinks(false);
         connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
             if (isWebAddress(url))
-                ui::openURL(url.toString());
+                ui::openURL(url);
         });
     }
 
@@ -168,7 +168,7 @@ void UpdateDialog::showError(const HostDescription& host, const QString& message
 void UpdateDialog::primaryClicked()
 {
     if (state_ == State::updateFound && !downloadPage_.isEmpty())
-        ui::openURL(downloadPage_.toString());
+        ui::openURL(downloadPage_);
     if (state_ == State::checking)
         cancelCheck();
     hide();

@@ -421,8 +421,11 @@ TEST(OpenURLTest, HandsTheLinkOnAsWritten)
     EXPECT_TRUE(ui::openURL("zindle://openAndUpdate"));
     EXPECT_TRUE(ui::openURL("zindle://openAndUpdate/A?B#C"));
     EXPECT_TRUE(ui::openURL("https://Vartlow.com/Help/"));
+    // A page a feed names as an address goes as it is, escapes and all.
+    EXPECT_TRUE(ui::openURL(QUrl("https://vartlow.com/Zindle%201.3/notes?a=b c")));
     EXPECT_EQ(opener.arguments(2), (QStringList{"zindle://openAndUpdate", "zindle://openAndUpdate/A?B#C"}));
-    EXPECT_EQ(web.urls, std::vector<QUrl>{QUrl("https://vartlow.com/Help/")});
+    EXPECT_EQ(web.urls, (std::vector<QUrl>{QUrl("https://vartlow.com/Help/"),
+                                           QUrl("https://vartlow.com/Zindle%201.3/notes?a=b c")}));
 
     for (const char* link : {"", "openAndUpdate", "zindle://open And Update", "-zindle://x"})
         EXPECT_FALSE(ui::openURL(link)) << link;
