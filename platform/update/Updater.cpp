@@ -117,12 +117,12 @@ void Updater::checkForUpdates()
     fetchFeed(url,
               [this, session, alive = std::weak_ptr<bool>(alive_)](foundation::FetchResult result) {
                   if (!alive.expired())
-                      finish(session, result);
+                      finish(session, std::move(result));
               },
               feedTimeout_);
 }
 
-void Updater::finish(std::uint64_t session, const foundation::FetchResult& result)
+void Updater::finish(std::uint64_t session, foundation::FetchResult result)
 {
     // A check the user cancelled (or one that a later check replaced) tells nothing.
     if (session_ != session)
@@ -150,7 +150,7 @@ void Updater::finish(std::uint64_t session, const foundation::FetchResult& resul
     // on a worker, so that no feed holds the main thread. The check runs on (and may be
     // cancelled) meanwhile.
     foundation::globalQueue::async<FeedReading>(
-        [body = result.body, hostWeight = convertVersionToWeight(host.version.toStdString())] {
+        [body = std::move(result.body), hostWeight = convertVersionToWeight(host.version.toStdString())] {
             return readFeed(body, hostWeight);
         },
         [this, session, alive = std::weak_ptr<bool>(alive_)](FeedReading reading) {

@@ -60,7 +60,7 @@ public:
     QUrl feedURL(QString* error) const;
 
 private:
-    void finish(std::uint64_t session, const foundation::FetchResult& result);
+    void finish(std::uint64_t session, foundation::FetchResult result);
 
     foundation::Bundle hostBundle_;
     UserDriver& userDriver_;
