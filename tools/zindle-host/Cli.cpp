@@ -47,7 +47,8 @@ constexpr std::array commandHelp{
         MiB, 12 minutes of 44.1 kHz mono), and refused past that.
         The output appears only when the render succeeds, and may not be one of the inputs;
         an interrupted render (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) leaves no file behind and
-        an old output as it was. An output that replaces a file keeps its permission bits (and its group).
+        an old output as it was. An output that replaces a file keeps its permission bits
+        (and its group).
     --set <id>=<value>
         Sets a parameter before rendering, the way a host does. The value is a number or
         one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.
