@@ -23,9 +23,9 @@ class LinkListener;
 /// launch hands its links only to a listener of its own user, so no other local user can take
 /// them or stall a launch. Who is first is decided by the lock file beside the socket, held
 /// for the life of the instance; a folder where that file cannot be made (which only trying
-/// tells: root passes over mode bits, and a file system may refuse anyone) is passed over as
-/// an unsafe one is. A crashed instance leaves both behind: its lock names a
-/// process that is gone, so the next launch takes the lock over and listens afresh.
+/// tells: mode bits do not hold root, and a file system may refuse anyone) is passed over as
+/// an unsafe one is. A crashed instance leaves both behind: its lock names a process that is
+/// gone, so the next launch takes the lock over and listens afresh.
 ///
 /// start() needs no application object, so a later launch hands over before any display
 /// connection or GL library exists; serve() needs one. Main thread.

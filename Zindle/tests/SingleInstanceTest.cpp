@@ -561,6 +561,21 @@ std::function<Arranged(const QString&, const QString&)> withoutRuntimeFolder(Mak
     };
 }
 
+// XDG_RUNTIME_DIR unset, TMPDIR as given, and the launches from two working folders, to meet in
+// a folder of the test's own that they see as /tmp.
+Arranged meetingInTmp(const QString& temporary, const QString& temporaryVariable)
+{
+    const QString tmp = QDir(temporary).filePath("machine-tmp");
+    Arranged arranged{{}, QDir(ownFolderIn(tmp)).filePath("zindle.socket"), nullptr, nullptr};
+    arranged.temporary = temporaryVariable;
+    arranged.tmp = tmp;
+    arranged.workingDirectory = QDir(temporary).filePath("one");
+    arranged.laterWorkingDirectory = QDir(temporary).filePath("two");
+    for (const QString& folder : {arranged.tmp, arranged.workingDirectory, arranged.laterWorkingDirectory})
+        makeFolder(folder, 0700);
+    return arranged;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Places, SocketPlaces,
     ::testing::Values(
@@ -601,36 +616,18 @@ INSTANTIATE_TEST_SUITE_P(
                       QFile(ownFolderIn(temporary)).open(QIODevice::WriteOnly);
                       return Arranged{"/proc/self/fd", {}, nullptr, nullptr};
                   },
+                  // ...and the other folder's reason follows.
                   "$XDG_RUNTIME_DIR: cannot make the lock file /proc/self/fd/zindle.socket.lock; ", PlaceCase::runsAlone},
         // Qt's temporary folder is empty when TMPDIR names one that is gone, and a relative
-        // TMPDIR is a different folder from each working folder: /tmp stands in for both, and
-        // launches from two working folders meet there.
+        // TMPDIR is a different folder from each working folder: /tmp stands in for both.
         PlaceCase{"AGoneTemporaryFolderLeavesOurOwnToTmp", false,
-                  [](const QString&, const QString& temporary) {
-                      Arranged arranged{{}, QDir(ownFolderIn(QDir(temporary).filePath("machine-tmp"))).filePath("zindle.socket"),
-                                        nullptr, nullptr};
-                      arranged.temporary = QDir(temporary).filePath("gone");
-                      arranged.tmp = QDir(temporary).filePath("machine-tmp");
-                      arranged.workingDirectory = QDir(temporary).filePath("one");
-                      arranged.laterWorkingDirectory = QDir(temporary).filePath("two");
-                      for (const QString& folder : {arranged.tmp, arranged.workingDirectory, arranged.laterWorkingDirectory})
-                          makeFolder(folder, 0700);
-                      return arranged;
-                  },
+                  [](const QString&, const QString& temporary) { return meetingInTmp(temporary, QDir(temporary).filePath("gone")); },
                   "", PlaceCase::handsOver},
         PlaceCase{"ARelativeTemporaryFolderCountsAsUnset", false,
                   [](const QString&, const QString& temporary) {
-                      Arranged arranged{{}, QDir(ownFolderIn(QDir(temporary).filePath("machine-tmp"))).filePath("zindle.socket"),
-                                        nullptr, nullptr};
-                      arranged.temporary = "tmp";
-                      arranged.tmp = QDir(temporary).filePath("machine-tmp");
-                      arranged.workingDirectory = QDir(temporary).filePath("one");
-                      arranged.laterWorkingDirectory = QDir(temporary).filePath("two");
-                      makeFolder(arranged.tmp, 0700);
-                      for (const QString& where : {arranged.workingDirectory, arranged.laterWorkingDirectory}) {
-                          makeFolder(where, 0700);
+                      Arranged arranged = meetingInTmp(temporary, "tmp");
+                      for (const QString& where : {arranged.workingDirectory, arranged.laterWorkingDirectory})
                           makeFolder(QDir(where).filePath("tmp"), 0700);
-                      }
                       return arranged;
                   },
                   "", PlaceCase::handsOver},
