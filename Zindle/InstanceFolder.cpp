@@ -19,6 +19,19 @@ const QString socketName = QStringLiteral("zindle.socket");
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Always absolute: Qt's temporary path is empty when TMPDIR names a folder that is gone, and a
+// relative TMPDIR would put launches from two working folders apart, each leaving its folder in
+// its working folder. Either counts as unset.
+QString temporaryFolder()
+{
+    const QString fallback = QStringLiteral("/tmp");
+    const QString named = qEnvironmentVariable("TMPDIR");
+    if (!named.isEmpty() && !QDir::isAbsolutePath(named))
+        return fallback;
+    const QString temporary = QDir::tempPath();
+    return QDir::isAbsolutePath(temporary) ? temporary : fallback;
+}
+
 } // namespace
 
 std::optional<QString> InstanceFolder::unsafeBecause(const QString& path)
@@ -52,28 +65,45 @@ QString InstanceFolder::socketPath() const
 
 InstanceFolder InstanceFolder::find()
 {
-    InstanceFolder folder;
-    QStringList refusals;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) {
-        const auto unusable = unusableBecause(runtime);
-        if (!unusable) {
-            folder.path_ = runtime;
-            return folder;
-        }
-        refusals << QStringLiteral("$XDG_RUNTIME_DIR: ") + *unusable;
-    }
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime))
+        return ownInTemporaryFolder({});
+    if (const auto unusable = unusableBecause(runtime))
+        return ownInTemporaryFolder({QStringLiteral("$XDG_RUNTIME_DIR: ") + *unusable});
+    InstanceFolder folder;
+    folder.path_ = runtime;
+    folder.runtime_ = true;
+    return folder;
+}
 
-    const QString own = QDir::temp().filePath(QStringLiteral("zindle-%1").arg(::getuid()));
+InstanceFolder InstanceFolder::passedOver(const QString& why) const
+{
+    if (runtime_)
+        return ownInTemporaryFolder({QStringLiteral("$XDG_RUNTIME_DIR: ") + why});
+    return none(refusals_ + QStringList{why});
+}
+
+InstanceFolder InstanceFolder::ownInTemporaryFolder(QStringList refusals)
+{
+    const QString own = QDir(temporaryFolder()).filePath(QStringLiteral("zindle-%1").arg(::getuid()));
     // mkdir never follows a link, and fails on anything already there, which is then checked.
-    if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST)
-        refusals << QStringLiteral("%1 cannot be made (%2)").arg(own, systemError(errno));
-    else if (const auto unusable = unusableBecause(own))
-        refusals << *unusable;
-    else
-        folder.path_ = own;
-    if (!folder.exists())
-        folder.error_ = QStringLiteral("no folder of this user's own for the instance's socket: ") + refusals.join(u"; ");
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        return none(refusals << QStringLiteral("%1 cannot be made (%2)").arg(own, systemError(error)));
+    }
+    if (const auto unusable = unusableBecause(own))
+        return none(refusals << *unusable);
+    InstanceFolder folder;
+    folder.path_ = own;
+    folder.refusals_ = std::move(refusals);
+    return folder;
+}
+
+InstanceFolder InstanceFolder::none(QStringList refusals)
+{
+    InstanceFolder folder;
+    folder.error_ = QStringLiteral("no folder of this user's own for the instance's socket: ") + refusals.join(u"; ");
+    folder.refusals_ = std::move(refusals);
     return folder;
 }
 

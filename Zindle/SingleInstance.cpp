@@ -1,6 +1,5 @@
 #include "Zindle/SingleInstance.h"
 
-#include "Zindle/InstanceFolder.h"
 #include "Zindle/LinkListener.h"
 #include "Zindle/LinkMessage.h"
 #include "Zindle/SocketAddress.h"
@@ -107,45 +106,50 @@ std::optional<uid_t> peerUser(int fd)
 
 } // namespace
 
-SingleInstance::SingleInstance()
-{
-    const InstanceFolder folder = InstanceFolder::find();
-    socketPath_ = folder.socketPath();
-    if (!folder.exists())
-        error_ = folder.error() + QStringLiteral("; this Zindle runs alone, and later launches cannot hand it their links");
-}
+SingleInstance::SingleInstance() { use(InstanceFolder::find()); }
 
 SingleInstance::SingleInstance(QString socketPath) : socketPath_(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() = default;
 
+void SingleInstance::use(const InstanceFolder& folder)
+{
+    folder_ = folder;
+    socketPath_ = folder.socketPath();
+    if (!folder.exists())
+        error_ = folder.error() + QStringLiteral("; this Zindle runs alone, and later launches cannot hand it their links");
+}
+
 SingleInstance::Role SingleInstance::start(const QStringList& urls, int handOverTime)
 {
-    if (socketPath_.isEmpty())
-        return Role::primary; // alone, as the constructor said
-    lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
-    // A live instance's lock is never stale, however old; a dead one's is (its process is gone).
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        listener_ = std::make_unique<LinkListener>(socketPath_);
-        QString error;
-        if (!listener_->open(&error)) {
-            // Holding the lock with nobody listening would stall every later launch.
-            listener_.reset();
-            lock_.reset();
-            error_ = error + QStringLiteral("; this Zindle runs alone, and later launches start on their own");
+    // Each folder passed over leads to the next, and the last to none: this ends.
+    while (!socketPath_.isEmpty()) {
+        lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
+        // A live instance's lock is never stale, however old; a dead one's is (its process is gone).
+        lock_->setStaleLockTime(0);
+        if (lock_->tryLock(0)) {
+            listener_ = std::make_unique<LinkListener>(socketPath_);
+            QString error;
+            if (!listener_->open(&error)) {
+                // Holding the lock with nobody listening would stall every later launch.
+                listener_.reset();
+                lock_.reset();
+                error_ = error + QStringLiteral("; this Zindle runs alone, and later launches start on their own");
+            }
+            return Role::primary;
         }
-        return Role::primary;
-    }
-    if (lock_->error() != QLockFile::LockFailedError) {
+        if (lock_->error() == QLockFile::LockFailedError)
+            return handOver(urls, handOverTime) ? Role::handedOver : Role::failed;
         lock_.reset();
-        // Nowhere to coordinate: run alone rather than not at all.
-        error_ = QStringLiteral("cannot make the lock file %1.lock; this Zindle runs alone").arg(socketPath_);
-        return Role::primary;
+        const QString why = QStringLiteral("cannot make the lock file %1.lock").arg(socketPath_);
+        if (!folder_) {
+            // Nowhere to coordinate: run alone rather than not at all.
+            error_ = why + QStringLiteral("; this Zindle runs alone");
+            return Role::primary;
+        }
+        use(folder_->passedOver(why));
     }
-    if (handOver(urls, handOverTime))
-        return Role::handedOver;
-    return Role::failed;
+    return Role::primary; // alone, as errorString says
 }
 
 void SingleInstance::serve()

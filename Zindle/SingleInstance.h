@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Zindle/InstanceFolder.h"
+
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zindleapp {
 
@@ -19,8 +22,10 @@ class LinkListener;
 /// The socket and its lock live in a folder only this user can use (InstanceFolder), and a
 /// launch hands its links only to a listener of its own user, so no other local user can take
 /// them or stall a launch. Who is first is decided by the lock file beside the socket, held
-/// for the life of the instance. A crashed instance leaves both behind: its lock names a
-/// process that is gone, so the next launch takes the lock over and listens afresh.
+/// for the life of the instance; a folder where that file cannot be made (which only trying
+/// tells: mode bits do not hold root, and a file system may refuse anyone) is passed over as
+/// an unsafe one is. A crashed instance leaves both behind: its lock names a process that is
+/// gone, so the next launch takes the lock over and listens afresh.
 ///
 /// start() needs no application object, so a later launch hands over before any display
 /// connection or GL library exists; serve() needs one. Main thread.
@@ -36,7 +41,8 @@ public:
         failed,
     };
 
-    /// The socket in the user's instance folder, or alone when there is no safe one.
+    /// The socket in the user's instance folder, or alone when there is no safe one that
+    /// takes the lock.
     SingleInstance();
     /// socketPath: the socket's path; the lock file is its path with ".lock" added. Its
     /// folder must be the user's own.
@@ -63,7 +69,11 @@ public:
 
 private:
     bool handOver(const QStringList& urls, int handOverTime);
+    void use(const InstanceFolder& folder);
 
+    // The folder found, to pass over when its lock file cannot be made; none when the socket's
+    // path was given.
+    std::optional<InstanceFolder> folder_;
     QString socketPath_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<LinkListener> listener_;

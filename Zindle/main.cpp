@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -29,28 +30,38 @@ hands its links to the running one and ends.
 Options:
   -h, --help   Shows this text.
   --version    Shows the version.
+
+Any other argument that begins with a dash is refused, Qt's own options among them (its
+environment variables, such as QT_QPA_PLATFORM, still apply).
 )";
 
-// What a user asks at a terminal, answered before the hand-over: it opens no window and reaches
-// no running instance. Links never begin with a dash.
-std::optional<int> answerOption(const QStringList& arguments)
+// What a user asks at a terminal, wherever it stands among the arguments, answered before the
+// hand-over: it opens no window and reaches no running instance. Links never begin with a dash,
+// so any other argument that does is a mistake, Qt's own options too: Qt would take them out of
+// a first launch's links while a later launch handed them over whole. The first option decides.
+std::optional<int> answerOptions(int argc, char** argv)
 {
-    if (arguments.size() != 1)
-        return std::nullopt;
-    if (arguments[0] == QLatin1String("--version")) {
-        const QString version = foundation::Bundle::main().shortVersionString();
-        std::printf("zindle %s\n", version.isEmpty() ? "(version unknown)" : qPrintable(version));
-        return 0;
-    }
-    if (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h")) {
-        std::fputs(usage, stdout);
-        return 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!argument.starts_with('-'))
+            continue;
+        if (argument == "--version") {
+            const QString version = foundation::Bundle::main().shortVersionString();
+            std::printf("zindle %s\n", version.isEmpty() ? "(version unknown)" : qPrintable(version));
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "zindle: unknown option '%s'\n", argv[i]);
+        return 2;
     }
     return std::nullopt;
 }
 
-// The links are every argument, taken before Qt takes its own options out, so that a link
-// routes the same whether this launch hands it over or opens it itself.
+// The links are every argument, each whole, so that a link routes the same whether this launch
+// hands it over or opens it itself.
 QStringList commandLineLinks(int argc, char** argv)
 {
     QStringList links;
@@ -96,9 +107,9 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const QStringList urls = commandLineLinks(argc, argv);
-    if (const auto status = answerOption(urls))
+    if (const auto status = answerOptions(argc, argv))
         return *status;
+    const QStringList urls = commandLineLinks(argc, argv);
     QCoreApplication::setApplicationName(executableName());
 
     std::unique_ptr<QApplication> application; // made once this launch is the one instance; goes last

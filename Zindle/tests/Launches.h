@@ -2,6 +2,7 @@
 
 // The fixture of the tests that start bin/zindle (ZINDLE_PROGRAM) as a user does.
 
+#include "Zindle/tests/PrivateTmp.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -47,6 +50,8 @@ protected:
         QString workingDirectory = {};
         /// The feed address to read instead of this test's server.
         QString feedAddress = {};
+        /// The folder it sees as /tmp (see PrivateTmp); empty: the machine's.
+        QString tmp = {};
     };
 
     Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
@@ -70,16 +75,37 @@ protected:
         process->setProcessEnvironment(environment);
         if (!options.workingDirectory.isEmpty())
             process->setWorkingDirectory(options.workingDirectory);
-        if (options.fileLimit > 0) {
+        if (options.fileLimit > 0 || !options.tmp.isEmpty()) {
             const rlim_t limit = options.fileLimit;
-            process->setChildProcessModifier([limit] {
-                const rlimit files{limit, limit};
-                ::setrlimit(RLIMIT_NOFILE, &files);
+            const std::optional<PrivateTmp> tmp =
+                options.tmp.isEmpty() ? std::nullopt : std::make_optional<PrivateTmp>(options.tmp);
+            process->setChildProcessModifier([limit, tmp] {
+                if (limit > 0) {
+                    const rlimit files{limit, limit};
+                    ::setrlimit(RLIMIT_NOFILE, &files);
+                }
+                if (tmp && !tmp->enter())
+                    ::_exit(privateTmpRefused);
             });
         }
         process->start(ZINDLE_PROGRAM, arguments);
         EXPECT_TRUE(process->waitForStarted(5000));
         return *process;
+    }
+
+    struct Ended {
+        int exitCode = -1;
+        std::string standardOutput;
+        std::string standardError;
+    };
+    /// A launch that must end by itself: its exit code (-1 when it crashed or did not end in
+    /// time) and what it wrote.
+    Ended run(const QStringList& arguments, const Options& options)
+    {
+        QProcess& process = launch(arguments, options);
+        const bool ended = process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit;
+        return {ended ? process.exitCode() : -1, process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
     }
 
     // Launches the one instance and waits until it listens at socket.
@@ -117,6 +143,9 @@ protected:
     QDateTime startedAfter_ = QDateTime::currentDateTime().addSecs(-1);
 
 private:
+    // The exit code of a launch whose private /tmp could not be made.
+    static constexpr int privateTmpRefused = 125;
+
     std::vector<QProcess*> processes_;
 };
 

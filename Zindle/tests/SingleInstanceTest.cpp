@@ -41,6 +41,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using test::Launches;
+using test::PrivateTmp;
 using foundation::test::runEventLoopFor;
 using foundation::test::runEventLoopUntil;
 using namespace std::chrono_literals;
@@ -209,6 +210,56 @@ TEST_F(Launches, HelpAndVersionAnswerAtTheTerminal)
         EXPECT_FALSE(answer(option).empty()) << option;
     runEventLoopFor(300ms);
     EXPECT_EQ(feed.requests(), 0);
+}
+
+// An option is answered wherever it stands among the links, and any other argument that begins
+// with a dash is refused (Qt's own options too): at the terminal, without a display, whether or
+// not a Zindle runs, none handed over.
+TEST_F(Launches, OptionsAnswerWhereverTheyStand)
+{
+    using ::testing::Eq;
+    using ::testing::IsEmpty;
+    using ::testing::StartsWith;
+    feed.serve("<rss><channel/></rss>");
+    Options headless = defaults();
+    headless.display = false;
+    const auto version = Eq("zindle " ZINDLE_VERSION "\n");
+    const auto usage = StartsWith("Usage: zindle [zindle://openAndUpdate]\n");
+    const auto unknown = [](const char* option) { return Eq(std::string("zindle: unknown option '") + option + "'\n"); };
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        ::testing::Matcher<std::string> output;
+        ::testing::Matcher<std::string> error;
+    };
+    const Case cases[] = {
+        {{"--version", "zindle://openAndUpdate"}, 0, version, IsEmpty()},
+        {{"zindle://openAndUpdate", "--version"}, 0, version, IsEmpty()},
+        {{"--help", "anything"}, 0, usage, IsEmpty()},
+        {{"anything", "-h", "zindle://openAndUpdate"}, 0, usage, IsEmpty()},
+        {{"zindle://openAndUpdate", "--help", "--bogus"}, 0, usage, IsEmpty()},
+        {{"zindle://openAndUpdate", "--bogus", "--help"}, 2, IsEmpty(), unknown("--bogus")},
+        {{"zindle://openAndUpdate", "--version=2"}, 2, IsEmpty(), unknown("--version=2")},
+        {{"-platform", "offscreen"}, 2, IsEmpty(), unknown("-platform")},
+        {{"zindle://openAndUpdate", "-style", "fusion"}, 2, IsEmpty(), unknown("-style")},
+        {{"-"}, 2, IsEmpty(), unknown("-")},
+    };
+    const auto answerAll = [&] {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(row.arguments.join(' ').toStdString());
+            const Ended ended = run(row.arguments, headless);
+            EXPECT_EQ(ended.exitCode, row.exitCode) << ended.standardError;
+            EXPECT_THAT(ended.standardOutput, row.output);
+            EXPECT_THAT(ended.standardError, row.error);
+        }
+    };
+    answerAll();
+    EXPECT_FALSE(QFileInfo::exists(socket())) << "none became the instance";
+
+    launchFirst();
+    answerAll();
+    runEventLoopFor(300ms);
+    EXPECT_EQ(feed.requests(), 0) << "no update link was handed over";
 }
 
 // Pointed elsewhere to stay off the network, the check must not read the product's feed.
@@ -408,6 +459,8 @@ struct Arranged {
     /// Where the first launch starts, and the later one; empty: where the test runs.
     QString workingDirectory = {};
     QString laterWorkingDirectory = {};
+    /// The folder the launches see as /tmp; empty: the machine's.
+    QString tmp = {};
 };
 
 struct PlaceCase {
@@ -432,7 +485,12 @@ TEST_P(SocketPlaces, OnlyTheUsersOwnInstanceIsEverReached)
         GTEST_SKIP() << "needs files and a process of another user, which only root can make here";
     feed.serve("<rss><channel/></rss>");
     Arranged arranged = place.arrange(runtime.path(), temporary.path());
+    if (!arranged.tmp.isEmpty()) {
+        if (const QString why = PrivateTmp::whyNot(); !why.isEmpty())
+            GTEST_SKIP() << "needs a /tmp of the launches' own: " << why.toStdString();
+    }
     Options options = defaults();
+    options.tmp = arranged.tmp;
     options.runtime = arranged.runtime;
     if (!arranged.temporary.isEmpty())
         options.temporary = arranged.temporary;
@@ -472,6 +530,11 @@ TEST_P(SocketPlaces, OnlyTheUsersOwnInstanceIsEverReached)
     if (arranged.foreign) {
         EXPECT_EQ(arranged.foreign->received(), "") << "nothing ever reaches another user's listener";
     }
+    for (const QString& where : {arranged.workingDirectory, arranged.laterWorkingDirectory}) {
+        if (!where.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(ownFolderIn(where))) << "nothing is made in the working folder " << where.toStdString();
+        }
+    }
     if (place.outcome == PlaceCase::handsOver) {
         struct stat status {};
         ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(arranged.socket).path()).constData(), &status), 0);
@@ -498,6 +561,21 @@ std::function<Arranged(const QString&, const QString&)> withoutRuntimeFolder(Mak
     };
 }
 
+// XDG_RUNTIME_DIR unset, TMPDIR as given, and the launches from two working folders, to meet in
+// a folder of the test's own that they see as /tmp.
+Arranged meetingInTmp(const QString& temporary, const QString& temporaryVariable)
+{
+    const QString tmp = QDir(temporary).filePath("machine-tmp");
+    Arranged arranged{{}, QDir(ownFolderIn(tmp)).filePath("zindle.socket"), nullptr, nullptr};
+    arranged.temporary = temporaryVariable;
+    arranged.tmp = tmp;
+    arranged.workingDirectory = QDir(temporary).filePath("one");
+    arranged.laterWorkingDirectory = QDir(temporary).filePath("two");
+    for (const QString& folder : {arranged.tmp, arranged.workingDirectory, arranged.laterWorkingDirectory})
+        makeFolder(folder, 0700);
+    return arranged;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Places, SocketPlaces,
     ::testing::Values(
@@ -521,6 +599,35 @@ INSTANTIATE_TEST_SUITE_P(
                           makeFolder(where, 0700);
                           makeFolder(QDir(where).filePath("rt"), 0700);
                       }
+                      return arranged;
+                  },
+                  "", PlaceCase::handsOver},
+        // The process's own descriptor folder: its user's, closed to others and short, yet no
+        // one can make a file in it, root included, as no one can in a folder that cannot be
+        // written; only trying tells.
+        PlaceCase{"ARuntimeFolderThatCannotBeWrittenIsPassedOverForOurOwn", false,
+                  [](const QString&, const QString& temporary) {
+                      return Arranged{"/proc/self/fd", QDir(ownFolderIn(temporary)).filePath("zindle.socket"), nullptr,
+                                      nullptr};
+                  },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"NeitherARuntimeFolderThatCannotBeWrittenNorOurOwn", false,
+                  [](const QString&, const QString& temporary) {
+                      QFile(ownFolderIn(temporary)).open(QIODevice::WriteOnly);
+                      return Arranged{"/proc/self/fd", {}, nullptr, nullptr};
+                  },
+                  // ...and the other folder's reason follows.
+                  "$XDG_RUNTIME_DIR: cannot make the lock file /proc/self/fd/zindle.socket.lock; ", PlaceCase::runsAlone},
+        // Qt's temporary folder is empty when TMPDIR names one that is gone, and a relative
+        // TMPDIR is a different folder from each working folder: /tmp stands in for both.
+        PlaceCase{"AGoneTemporaryFolderLeavesOurOwnToTmp", false,
+                  [](const QString&, const QString& temporary) { return meetingInTmp(temporary, QDir(temporary).filePath("gone")); },
+                  "", PlaceCase::handsOver},
+        PlaceCase{"ARelativeTemporaryFolderCountsAsUnset", false,
+                  [](const QString&, const QString& temporary) {
+                      Arranged arranged = meetingInTmp(temporary, "tmp");
+                      for (const QString& where : {arranged.workingDirectory, arranged.laterWorkingDirectory})
+                          makeFolder(QDir(where).filePath("tmp"), 0700);
                       return arranged;
                   },
                   "", PlaceCase::handsOver},
