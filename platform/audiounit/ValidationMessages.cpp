@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <sys/random.h>
+#include <unistd.h>
 
 namespace au::validation_service {
 
@@ -60,6 +61,18 @@ std::string message(std::string_view secret, MessageKind kind, std::string_view 
     bytes.append(secret).append(1, ' ').append(1, static_cast<char>(kind)).append(1, ' ').append(text);
     bytes.push_back('\n');
     return bytes;
+}
+
+void writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        bytes.remove_prefix(std::size_t(written));
+    }
 }
 
 MessageReader::MessageReader(std::string_view secret, std::function<void(std::string line)> line)

@@ -229,31 +229,20 @@ public:
     {
         if (forwarded_ < maxForwardedOutput) {
             const std::string_view shown = bytes.substr(0, maxForwardedOutput - forwarded_);
-            writeAll(shown);
+            validation_service::writeAll(STDERR_FILENO, shown);
             forwarded_ += shown.size();
             if (shown.size() == bytes.size())
                 return;
         }
         if (!cut_) {
             cut_ = true;
-            writeAll("\n(the validator's output past " + std::to_string(maxForwardedOutput >> 20)
-                     + " MiB is not shown)\n");
+            validation_service::writeAll(STDERR_FILENO, "\n(the validator's output past "
+                                                            + std::to_string(maxForwardedOutput >> 20)
+                                                            + " MiB is not shown)\n");
         }
     }
 
 private:
-    static void writeAll(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return;
-            bytes.remove_prefix(std::size_t(written));
-        }
-    }
-
     std::size_t forwarded_ = 0;
     bool cut_ = false;
 };

@@ -33,19 +33,6 @@ enum Argument {
     argumentCount
 };
 
-// Writes everything, whatever the interruptions; gives up quietly when the runner is gone.
-void writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes.remove_prefix(std::size_t(written));
-    }
-}
-
 // A stream whose every line leaves at once as a report message: a crash a moment later
 // loses none of the lines before it.
 class MessageWriter final : public std::streambuf {
