@@ -3,12 +3,14 @@
 #include "platform/audiounit/ValidationMessages.h"
 #include "platform/audiounit/ValidationService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <variant>
@@ -55,7 +57,6 @@ public:
     ~Descriptor() { reset(); }
 
     int get() const { return descriptor_; }
-    bool open() const { return descriptor_ >= 0; }
     void reset()
     {
         if (descriptor_ >= 0)
@@ -95,10 +96,10 @@ std::variant<Descriptor, int> movedClear(Descriptor descriptor)
 // A validation while it runs: the reaper (ValidationReaper.h) and this process's ends of its
 // pipes.
 struct Child {
-    pid_t pid = 0;          // the reaper; also its process group's id
-    Descriptor messages;    // the report channel
-    Descriptor output;      // the validator's standard output and error
-    Descriptor control;     // closing it tells the reaper to end the validation
+    pid_t pid = 0;       // the reaper; also its process group's id
+    Descriptor messages; // the report channel
+    Descriptor output;   // the validator's standard output and error
+    Descriptor control;  // closing it tells the reaper to end the validation
     std::string secret;
 };
 
