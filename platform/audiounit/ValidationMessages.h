@@ -51,7 +51,7 @@ void writeAll(int descriptor, std::string_view bytes);
 /// secret, one past maxMessageBytes (caught as it passes, however long it would go on), a report
 /// past maxReportLines or maxReportBytes, a line after the verdict line, a result before it, a
 /// second result, or a verdict that does not count the check lines that came or a result that
-/// says otherwise.
+/// says otherwise. One thread at a time.
 class MessageReader {
 public:
     /// line is called for every report line but the verdict line, in order.
