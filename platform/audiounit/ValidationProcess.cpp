@@ -1,13 +1,18 @@
 #include "platform/audiounit/ValidationProcess.h"
 
+#include "platform/audiounit/ValidationMessages.h"
 #include "platform/audiounit/ValidationService.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <variant>
 
 #include <fcntl.h>
@@ -25,11 +30,77 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A validator process while it runs: its id (also its process group's) and the end of the
-// pipe its messages arrive on.
+// The most read from either pipe in one turn of the supervision loop: then the deadline is
+// looked at again, however fast the validator writes.
+constexpr std::size_t bytesPerTurn = std::size_t{64} << 10;
+// The most of the validator's own output (the program's and the effect's standard output and
+// error) passed on to this process's standard error.
+constexpr std::size_t maxForwardedOutput = std::size_t{1} << 20;
+// How long the reaper may take to end the validation once told to, before it is killed itself.
+constexpr std::chrono::seconds reaperGrace{10};
+
+// A descriptor of this process's own: closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            descriptor_ = std::exchange(other.descriptor_, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    int get() const { return descriptor_; }
+    void reset()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    int descriptor_;
+};
+
+struct Pipe {
+    Descriptor read;
+    Descriptor write;
+};
+
+// A pipe closed on exec; the error number when there is none.
+std::variant<Pipe, int> makePipe()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return errno;
+    return Pipe{Descriptor(ends[0]), Descriptor(ends[1])};
+}
+
+// The descriptor moved above the child's standard streams and report channel, so that moving it
+// to one of them in the child really clears close-on-exec (a descriptor moved onto itself keeps
+// it); the error number when it cannot be.
+std::variant<Descriptor, int> movedClear(Descriptor descriptor)
+{
+    const int moved = ::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, validation_service::reportDescriptor + 1);
+    if (moved < 0)
+        return errno;
+    return Descriptor(moved);
+}
+
+// A validation while it runs: the reaper (ValidationReaper.h) and this process's ends of its
+// pipes.
 struct Child {
-    pid_t pid = 0;
-    int messages = -1;
+    pid_t pid = 0;       // the reaper; also its process group's id
+    Descriptor messages; // the report channel
+    Descriptor output;   // the validator's standard output and error
+    Descriptor control;  // closing it tells the reaper to end the validation
+    std::string secret;
 };
 
 std::string errorText(int error)
@@ -55,27 +126,42 @@ std::string secondsText(std::chrono::milliseconds duration)
     return text + " s";
 }
 
-// Starts the validator program in a process group of its own, its messages on a pipe at the
-// service's descriptor and its standard output on our standard error (an effect's chatter
-// must not mix with a report printed on standard output). The child is bound to the calling
-// thread (it stops when the thread ends). Returns the child or the error number.
+// Starts the validator program, which stays behind as the validation's reaper, in a process
+// group of its own: the secret and then the control channel on its standard input, its messages
+// on a pipe at the service's descriptor, and its standard output and error on a pipe of this
+// process's own (an effect's chatter must not mix with a report printed on standard output, nor
+// hold this process's streams). Returns the child or the error number.
 std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const ChildValidationOptions& options)
 {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0)
-        return errno;
-    // Kept clear of the service's descriptor, so the move below really clears close-on-exec.
-    const int writeEnd = ::fcntl(pipe[1], F_DUPFD_CLOEXEC, validation_service::reportDescriptor + 1);
-    ::close(pipe[1]);
-    if (writeEnd < 0) {
-        const int error = errno;
-        ::close(pipe[0]);
-        return error;
+    Child child;
+    try {
+        child.secret = validation_service::newSecret();
+    } catch (const std::system_error& error) {
+        return error.code().value();
     }
+    auto messages = makePipe();
+    auto output = makePipe();
+    auto control = makePipe();
+    for (auto* made : {&messages, &output, &control})
+        if (const int* error = std::get_if<int>(made))
+            return *error;
+    auto messagesEnd = movedClear(std::move(std::get<Pipe>(messages).write));
+    auto outputEnd = movedClear(std::move(std::get<Pipe>(output).write));
+    auto controlEnd = movedClear(std::move(std::get<Pipe>(control).read));
+    for (auto* moved : {&messagesEnd, &outputEnd, &controlEnd})
+        if (const int* error = std::get_if<int>(moved))
+            return *error;
+    child.messages = std::move(std::get<Pipe>(messages).read);
+    child.output = std::move(std::get<Pipe>(output).read);
+    child.control = std::move(std::get<Pipe>(control).write);
+    // An empty pipe takes a line at once.
+    const std::string secretLine = child.secret + "\n";
+    if (::write(child.control.get(), secretLine.data(), secretLine.size()) != ssize_t(secretLine.size()))
+        return errno != 0 ? errno : EIO;
 
     const std::string program = options.validatorProgram.string();
     std::vector<std::string> arguments{program};
-    for (std::string& argument : validation_service::arguments(manifest, options.forceValidation, long(::getpid())))
+    for (std::string& argument : validation_service::arguments(manifest, options.forceValidation))
         arguments.push_back(std::move(argument));
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -84,8 +170,11 @@ std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd, validation_service::reportDescriptor);
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(controlEnd).get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(outputEnd).get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(outputEnd).get(), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(messagesEnd).get(),
+                                     validation_service::reportDescriptor);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -97,34 +186,67 @@ std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
 
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int error = ::posix_spawn(&child.pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(writeEnd);
-    if (error != 0) {
-        ::close(pipe[0]);
+    if (error != 0)
         return error;
-    }
-    ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);
-    return Child{pid, pipe[0]};
+    ::fcntl(child.messages.get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(child.output.get(), F_SETFL, O_NONBLOCK);
+    return child;
 }
 
-// Reads what is there; false once the pipe is closed.
-bool drain(int descriptor, validation_service::MessageReader& reader)
+// Reads what is there, up to limit bytes, into sink; false once the pipe is closed (or cannot
+// be read).
+bool readSome(const Descriptor& pipe, std::size_t limit, const std::function<void(std::string_view)>& sink)
 {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    char buffer[16384];
+    for (std::size_t taken = 0; taken < limit;) {
+        const ssize_t count = ::read(pipe.get(), buffer, std::min(sizeof buffer, limit - taken));
         if (count > 0) {
-            reader.add(std::string_view(buffer, std::size_t(count)));
+            sink(std::string_view(buffer, std::size_t(count)));
+            taken += std::size_t(count);
             continue;
         }
         if (count < 0 && errno == EINTR)
             continue;
-        return count < 0; // 0: closed; EAGAIN: open and empty
+        return count < 0 && errno == EAGAIN; // 0: closed; EAGAIN: open and empty
     }
+    return true;
 }
+
+// What a pipe can still hold once nothing writes to it any more.
+std::size_t capacityOf(const Descriptor& pipe)
+{
+    const int size = ::fcntl(pipe.get(), F_GETPIPE_SZ);
+    return size > 0 ? std::size_t(size) : std::size_t{1} << 20;
+}
+
+// Passes the validator's own output on to this process's standard error, up to
+// maxForwardedOutput bytes, then says once that the rest is not shown.
+class OutputForwarder {
+public:
+    void add(std::string_view bytes)
+    {
+        if (forwarded_ < maxForwardedOutput) {
+            const std::string_view shown = bytes.substr(0, maxForwardedOutput - forwarded_);
+            validation_service::writeAll(STDERR_FILENO, shown);
+            forwarded_ += shown.size();
+            if (shown.size() == bytes.size())
+                return;
+        }
+        if (!cut_) {
+            cut_ = true;
+            validation_service::writeAll(STDERR_FILENO, "\n(the validator's output past "
+                                                            + std::to_string(maxForwardedOutput >> 20)
+                                                            + " MiB is not shown)\n");
+        }
+    }
+
+private:
+    std::size_t forwarded_ = 0;
+    bool cut_ = false;
+};
 
 // How the child ended, without reaping it: while it is a zombie its process group cannot
 // be taken by another process, so killing the group stays safe.
@@ -136,7 +258,21 @@ std::optional<siginfo_t> ended(pid_t pid)
     return info;
 }
 
-ValidationReport supervise(const Child& child, const ChildValidationOptions& options, std::ostream& out)
+// Tells the reaper to end the validation and waits, a while at most, until it has; kills it if it
+// has not. Then reaps it.
+void endReaper(Child& child)
+{
+    child.control.reset();
+    const auto limit = Clock::now() + reaperGrace;
+    while (!ended(child.pid) && Clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(-child.pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+ValidationReport supervise(Child& child, const ChildValidationOptions& options, std::ostream& out)
 {
     ValidationReport report;
     const auto add = [&](std::string line) {
@@ -144,51 +280,52 @@ ValidationReport supervise(const Child& child, const ChildValidationOptions& opt
         out.flush();
         report.output.push_back(std::move(line));
     };
-    const std::string verdictPrefix(verdictLinePrefix);
-    // The child's verdict stands only once the child has ended by itself: held until then.
-    std::optional<std::string> childVerdict;
-    validation_service::MessageReader reader([&](std::string line) {
-        if (line.starts_with(verdictPrefix))
-            childVerdict = std::move(line);
-        else
-            add(std::move(line));
-    });
+    validation_service::MessageReader reader(child.secret, add);
+    OutputForwarder forwarder;
+    const auto readMessages = [&](std::string_view bytes) { reader.add(bytes); };
+    const auto forward = [&](std::string_view bytes) { forwarder.add(bytes); };
 
     const Clock::time_point deadline = Clock::now() + options.timeout;
-    bool open = true;
+    bool messagesOpen = true;
+    bool outputOpen = true;
     std::optional<siginfo_t> end;
     for (;;) {
-        if (open)
-            open = drain(child.messages, reader);
+        if (messagesOpen)
+            messagesOpen = readSome(child.messages, bytesPerTurn, readMessages);
+        if (outputOpen)
+            outputOpen = readSome(child.output, bytesPerTurn, forward);
+        if (reader.fault())
+            break;
         if ((end = ended(child.pid))) {
-            if (open)
-                drain(child.messages, reader);
+            // The reaper ends last: whatever wrote to the pipes is gone, and what they hold is all
+            // there is.
+            if (messagesOpen)
+                readSome(child.messages, capacityOf(child.messages), readMessages);
+            if (outputOpen)
+                readSome(child.output, capacityOf(child.output), forward);
             break;
         }
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (remaining.count() <= 0)
             break;
-        const auto wait = std::min(remaining, std::chrono::milliseconds(50));
-        if (open) {
-            pollfd watched{child.messages, POLLIN, 0};
-            ::poll(&watched, 1, int(wait.count()));
-        } else {
-            std::this_thread::sleep_for(wait);
-        }
+        pollfd watched[2] = {{messagesOpen ? child.messages.get() : -1, POLLIN, 0},
+                             {outputOpen ? child.output.get() : -1, POLLIN, 0}};
+        ::poll(watched, 2, int(std::min(remaining, std::chrono::milliseconds(50)).count()));
     }
-
-    // The group goes, with whatever the effect started; then the child is reaped.
-    ::kill(-child.pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ::close(child.messages);
+    // Whatever the validation started goes, then the reaper; what is still written is not read.
+    endReaper(child);
+    child.messages.reset();
+    child.output.reset();
 
     const bool killed = end && (end->si_code == CLD_KILLED || end->si_code == CLD_DUMPED);
-    if (reader.result() && end && !killed && end->si_status == 0) {
+    const std::string verdictPrefix(verdictLinePrefix);
+    if (reader.fault()) {
+        report.result = ValidationResult::failed;
+        add("FAIL  process: " + *reader.fault());
+        add(verdictPrefix + "FAILED");
+    } else if (reader.result() && end && !killed && end->si_status == 0) {
         report.result = *reader.result();
-        if (childVerdict)
-            add(std::move(*childVerdict));
+        add(*reader.verdictLine());
     } else if (reader.result()) {
         // Checked, but then it did not end well: an effect whose teardown crashes or hangs takes
         // its host down at the end too, so its verdict cannot stand.
@@ -247,7 +384,7 @@ fs::path ChildValidationOptions::defaultValidatorProgram()
 ValidationReport validateInChildProcess(const ComponentManifest& manifest, const ChildValidationOptions& options,
                                         std::ostream& out)
 {
-    const auto spawned = spawnValidator(manifest, options);
+    auto spawned = spawnValidator(manifest, options);
     if (const int* error = std::get_if<int>(&spawned))
         return startFailure(options, *error, out);
     return supervise(std::get<Child>(spawned), options, out);
@@ -261,7 +398,7 @@ Status validateInChildProcessWithResults(const ComponentManifest& manifest, cons
     std::promise<bool> startedPromise;
     std::future<bool> started = startedPromise.get_future();
     std::thread([manifest, options, handler = std::move(handler), startedPromise = std::move(startedPromise)]() mutable {
-        const auto spawned = spawnValidator(manifest, options);
+        auto spawned = spawnValidator(manifest, options);
         startedPromise.set_value(std::holds_alternative<Child>(spawned));
         if (!std::holds_alternative<Child>(spawned))
             return;

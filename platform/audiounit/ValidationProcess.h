@@ -29,21 +29,27 @@ struct ChildValidationOptions {
 };
 
 /// Validates manifest's component the way validateComponent does, but in a child process, so
-/// that an effect that crashes or hangs cannot take the caller with it. The child runs the
-/// validator program in a process group of its own; each report line it makes reaches out as
-/// it arrives, but for the child's verdict line, which is held until the child has ended. The
-/// verdict is the child's when it gives one and then ends by itself with status 0. Otherwise
-/// the report ends with a "FAIL  process" (or "FAIL  timeout") line saying why and a verdict
-/// line:
+/// that an effect that crashes or hangs cannot take the caller with it. The validator program
+/// starts as a reaper of the validation and runs the checks in a child of its own
+/// (ValidationReaper.h); each report line reaches out as it arrives, but for the verdict line,
+/// which is held until the child has ended. The validator's messages carry a secret made for the
+/// run and must agree with each other (ValidationMessages.h). The verdict is the child's when it
+/// gives one and then ends by itself with status 0. Otherwise the report ends with a
+/// "FAIL  process" (or "FAIL  timeout") line saying why and a verdict line:
+///   - a message that is not the validator's, that passes its bounds or disagrees with the
+///     report: failed, "Verdict: FAILED", the validator stopped at once;
 ///   - the child died on a signal before its verdict: failed, "Verdict: Validation probably
 ///     crashed"; after it: failed, "Verdict: FAILED";
 ///   - it exited without a verdict, or with a status other than 0 after it: failed;
 ///   - it did not end within options.timeout: timedOut, "Verdict: TIMED OUT";
 ///   - the program could not be started: failed.
-/// Whatever happens, when this returns the child's whole process group has been killed and
-/// the child reaped: no process is left behind. Blocks the calling thread (not the main thread's
-/// event loop: the child needs nothing of this process). Any thread; the thread must stay
-/// until this returns, since the child is bound to it.
+/// The child's standard output and error come to this process's standard error, the first MiB of
+/// them. Reading is bounded in each turn of the wait, so the timeout holds whatever the validator
+/// writes. Whatever happens, when this returns the validator and every process the effect started
+/// (in any process group or session) have been killed and reaped, and none holds a stream of this
+/// process's. Blocks the calling thread (not the main thread's event loop: the child needs nothing
+/// of this process). Any thread; the thread must stay until this returns, since the validation is
+/// bound to it.
 ValidationReport validateInChildProcess(const ComponentManifest& manifest, const ChildValidationOptions& options,
                                         std::ostream& out = std::cout);
 

@@ -1,13 +1,16 @@
 #include "platform/audiounit/ValidationService.h"
 
+#include "platform/audiounit/ValidationMessages.h"
+#include "platform/audiounit/Validator.h"
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -18,7 +21,6 @@ namespace {
 // The order of the arguments.
 enum Argument {
     force,
-    runner,
     bundlePath,
     libraryPath,
     type,
@@ -31,28 +33,16 @@ enum Argument {
     argumentCount
 };
 
-// Writes everything, whatever the interruptions; gives up quietly when the runner is gone.
-void writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes.remove_prefix(std::size_t(written));
-    }
-}
-
 // A stream whose every line leaves at once as a report message: a crash a moment later
 // loses none of the lines before it.
 class MessageWriter final : public std::streambuf {
 public:
-    explicit MessageWriter(int descriptor) : descriptor_(descriptor) {}
+    MessageWriter(int descriptor, std::string secret) : descriptor_(descriptor), secret_(std::move(secret)) {}
 
     void result(ValidationResult value)
     {
-        writeAll(descriptor_, "R " + std::to_string(static_cast<std::uint32_t>(value)) + "\n");
+        writeAll(descriptor_,
+                 message(secret_, MessageKind::result, std::to_string(static_cast<std::uint32_t>(value))));
     }
 
 protected:
@@ -61,7 +51,7 @@ protected:
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
         if (traits_type::to_char_type(c) == '\n') {
-            writeAll(descriptor_, "L " + line_ + "\n");
+            writeAll(descriptor_, message(secret_, MessageKind::line, line_));
             line_.clear();
         } else {
             line_ += traits_type::to_char_type(c);
@@ -71,6 +61,7 @@ protected:
 
 private:
     int descriptor_;
+    std::string secret_;
     std::string line_;
 };
 
@@ -96,11 +87,10 @@ std::optional<Number> numberFrom(const std::string& text)
 
 } // namespace
 
-std::vector<std::string> arguments(const ComponentManifest& manifest, bool forceValidation, long runnerProcess)
+std::vector<std::string> arguments(const ComponentManifest& manifest, bool forceValidation)
 {
     std::vector<std::string> list(argumentCount);
     list[force] = forceValidation ? "force" : "reuse";
-    list[runner] = std::to_string(runnerProcess);
     list[bundlePath] = manifest.bundlePath.string();
     list[libraryPath] = manifest.libraryPath.string();
     list[type] = fourCharString(manifest.description.componentType);
@@ -113,30 +103,8 @@ std::vector<std::string> arguments(const ComponentManifest& manifest, bool force
     return list;
 }
 
-void MessageReader::add(std::string_view bytes)
+int run(const std::vector<std::string>& list, const std::string& secret)
 {
-    pending_.append(bytes);
-    std::size_t start = 0;
-    for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1)
-        take(std::string_view(pending_).substr(start, end - start));
-    pending_.erase(0, start);
-}
-
-void MessageReader::take(std::string_view message)
-{
-    if (message.starts_with("L ")) {
-        line_(std::string(message.substr(2)));
-    } else if (message.starts_with("R ") && !result_) {
-        if (const auto value = numberFrom<std::uint32_t>(std::string(message.substr(2))))
-            result_ = static_cast<ValidationResult>(*value);
-    }
-}
-
-int run(const std::vector<std::string>& list)
-{
-    // Not to be left behind: the runner ends this process when it is done with it, and the
-    // kernel does when the runner itself goes away.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::signal(SIGPIPE, SIG_IGN);
     // A crashing effect is a finding, not a core file in someone's working directory.
     const rlimit noCore{0, 0};
@@ -151,11 +119,6 @@ int run(const std::vector<std::string>& list)
     };
     if (list.size() != argumentCount)
         return fail("expected " + std::to_string(int(argumentCount)) + " arguments, got " + std::to_string(list.size()));
-    const auto runnerProcess = numberFrom<long>(list[runner]);
-    if (!runnerProcess)
-        return fail("bad runner process '" + list[runner] + "'");
-    if (::getppid() != *runnerProcess)
-        return 0; // the runner went away before this process could watch it
 
     ComponentManifest manifest;
     const auto typeCode = codeFrom(list[type]);
@@ -174,7 +137,7 @@ int run(const std::vector<std::string>& list)
 
     ValidationOptions options;
     options.forceValidation = list[force] == "force";
-    MessageWriter messages(reportDescriptor);
+    MessageWriter messages(reportDescriptor, secret);
     std::ostream out(&messages);
     const ValidationReport report = validateComponent(manifest, options, out);
     out.flush();

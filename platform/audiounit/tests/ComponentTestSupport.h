@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/types.h>
+
 namespace au::test {
 
 #ifdef ZINDLE_TEST_COMPONENTS_DIR
@@ -83,6 +85,17 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+/// Whether the process is gone: reaped, or a zombie whose parent has yet to reap it.
+inline bool processGone(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return true;
+    const auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
 
 /// Runs the main thread's event loop until done() or the time is up; returns done().
 inline bool runEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)

@@ -46,17 +46,6 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// Whether the process is gone: reaped, or a zombie whose parent has yet to reap it.
-bool gone(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return true;
-    const auto close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
-}
-
 TEST(ValidationProcessTest, ASoundEffectPassesAsItDoesInProcess)
 {
     ValidationOptions inProcess;
@@ -141,8 +130,9 @@ TEST(ValidationProcessTest, AHungEffectLeavesNoProcessBehind)
     pid_t child = 0;
     pid_t helper = 0;
     ASSERT_TRUE(pids >> child >> helper) << "the effect wrote its process ids";
-    EXPECT_TRUE(gone(child)) << "the validator was ended and reaped";
-    EXPECT_TRUE(test::runEventsUntil([&] { return gone(helper); }, 5s)) << "the effect's own helper process went too";
+    EXPECT_TRUE(test::processGone(child)) << "the validator was ended and reaped";
+    EXPECT_TRUE(test::runEventsUntil([&] { return test::processGone(helper); }, 5s))
+        << "the effect's own helper process went too";
 }
 
 TEST(ValidationProcessTest, WithResultsTheHandlerComesOnceFromAnotherThread)

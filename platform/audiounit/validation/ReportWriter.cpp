@@ -16,6 +16,40 @@ std::string printed(auto value, Format... format)
     return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
+// Takes a number from the front of text.
+std::optional<int> takeNumber(std::string_view& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data())
+        return std::nullopt;
+    text.remove_prefix(std::size_t(end - text.data()));
+    return value;
+}
+
+// Takes word from the front of text, if it is there.
+bool takeWord(std::string_view& text, std::string_view word)
+{
+    if (!text.starts_with(word))
+        return false;
+    text.remove_prefix(word.size());
+    return true;
+}
+
+// The line with each line end in it written as the two characters \n.
+std::string oneLine(std::string_view line)
+{
+    std::string text;
+    text.reserve(line.size() + 16);
+    for (const char c : line) {
+        if (c == '\n')
+            text.append("\\n");
+        else
+            text.push_back(c);
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<std::string> ReportWriter::lines() const
@@ -24,27 +58,53 @@ std::vector<std::string> ReportWriter::lines() const
     return lines_;
 }
 
+std::string verdictLine(VerdictCount count)
+{
+    const std::string checks = std::to_string(count.checks);
+    return std::string(verdictLinePrefix)
+           + (count.passed() ? "PASSED (" + checks + " checks)"
+                             : "FAILED (" + std::to_string(count.failures) + " of " + checks + " checks failed)");
+}
+
+std::optional<VerdictCount> readVerdictLine(std::string_view line)
+{
+    std::string_view text = line;
+    if (!takeWord(text, verdictLinePrefix))
+        return std::nullopt;
+    std::optional<VerdictCount> count;
+    if (takeWord(text, "PASSED (")) {
+        if (const auto checks = takeNumber(text))
+            count = VerdictCount{*checks, 0};
+    } else if (takeWord(text, "FAILED (")) {
+        const auto failures = takeNumber(text);
+        const auto checks = failures && takeWord(text, " of ") ? takeNumber(text) : std::nullopt;
+        if (checks)
+            count = VerdictCount{*checks, *failures};
+    }
+    // Only the very text that verdictLine makes: no FAILED over checks that all passed, no sign,
+    // no leading zero, nothing after.
+    if (!count || count->checks < 0 || count->failures < 0 || count->failures > count->checks
+        || verdictLine(*count) != line)
+        return std::nullopt;
+    return count;
+}
+
 ValidationReport ReportWriter::finish()
 {
-    int checks = 0;
-    int failures = 0;
+    VerdictCount count;
     {
         const std::lock_guard lock(mutex_);
-        checks = checks_;
-        failures = failures_;
+        count = {checks_, failures_};
     }
-    const bool passed = failures == 0 && checks > 0;
-    const std::string verdict(verdictLinePrefix);
-    if (passed)
-        note(verdict + "PASSED (" + std::to_string(checks) + " checks)");
-    else
-        note(verdict + "FAILED (" + std::to_string(failures) + " of " + std::to_string(checks) + " checks failed)");
+    note(verdictLine(count));
     out_.flush();
-    return {passed ? ValidationResult::passed : ValidationResult::failed, lines()};
+    return {count.passed() ? ValidationResult::passed : ValidationResult::failed, lines()};
 }
 
 void ReportWriter::add(std::string line, bool isCheck, bool isFailure)
 {
+    if (line.find('\n') != std::string::npos)
+        line = oneLine(line);
     out_ << line << '\n';
     const std::lock_guard lock(mutex_);
     checks_ += isCheck ? 1 : 0;

@@ -5,16 +5,38 @@
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The validator's report: how its lines are written and counted, and the few text forms its
 // checks share.
 namespace au::validation {
 
+/// How a check's line begins; every other line of a report is a note.
+inline constexpr std::string_view passedCheckPrefix = "PASS  ";
+inline constexpr std::string_view failedCheckPrefix = "FAIL  ";
+
+/// What a verdict line says: how many checks ran and how many of them failed.
+struct VerdictCount {
+    int checks = 0;
+    int failures = 0;
+
+    /// Every check passed, and there was one at least.
+    bool passed() const { return failures == 0 && checks > 0; }
+    bool operator==(const VerdictCount&) const = default;
+};
+
+/// "Verdict: PASSED (32 checks)", "Verdict: FAILED (12 of 32 checks failed)".
+std::string verdictLine(VerdictCount count);
+/// The count of a line that verdictLine makes; none for any other text.
+std::optional<VerdictCount> readVerdictLine(std::string_view line);
+
 /// The report as it grows: each line goes to the stream when made and into a list that
-/// another thread may copy (the watchdog of validateWithResults).
+/// another thread may copy (the watchdog of validateWithResults). A line stays one line whatever
+/// text of the effect's it quotes: a line end in it becomes the two characters \n.
 class ReportWriter {
 public:
     explicit ReportWriter(std::ostream& out) : out_(out) {}
@@ -22,11 +44,11 @@ public:
     void note(const std::string& line) { add(line, false, false); }
     void pass(const std::string& check, const std::string& detail)
     {
-        add("PASS  " + check + ": " + detail, true, false);
+        add(std::string(passedCheckPrefix) + check + ": " + detail, true, false);
     }
     void fail(const std::string& check, const std::string& detail)
     {
-        add("FAIL  " + check + ": " + detail, true, true);
+        add(std::string(failedCheckPrefix) + check + ": " + detail, true, true);
     }
     void check(bool passed, const std::string& check, const std::string& detail)
     {

@@ -138,6 +138,9 @@ public:
         // Made before the fork: the child of a threaded process may only exec.
         std::vector<char*> argv = pointers(words);
         std::vector<char*> envp = pointers(environment);
+        // The program's count of its peak memory starts from what this process holds as it
+        // starts it: from what it holds now, then, rather than from its own peak.
+        std::ofstream("/proc/self/clear_refs") << "5";
 
         if (options.terminal) {
             pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
@@ -178,7 +181,7 @@ public:
     {
         if (!ended_) {
             kill(pid_, SIGKILL);
-            waitpid(pid_, &status_, 0);
+            wait4(pid_, &status_, 0, &usage_);
         }
         if (terminal_ >= 0)
             close(terminal_);
@@ -232,7 +235,7 @@ public:
     bool ended()
     {
         readTerminal();
-        if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+        if (!ended_ && wait4(pid_, &status_, WNOHANG, &usage_) == pid_) {
             ended_ = true;
             readTerminal();
         }
@@ -247,6 +250,11 @@ public:
     }
     /// Standard error, when it is not on the terminal.
     std::string errors() const { return contents(errPath_); }
+
+    /// Once it has ended: the most resident memory that it, or any process it waited for (and so
+    /// on down), held at once, from the kernel's count; at least what this process held as it
+    /// started it.
+    std::size_t peakResidentBytes() const { return std::size_t(usage_.ru_maxrss) * 1024; }
 
 private:
     static std::vector<char*> pointers(std::vector<std::string>& words)
@@ -281,6 +289,7 @@ private:
     int terminal_ = -1;
     std::string terminalText_;
     int status_ = 0;
+    rusage usage_{};
     bool ended_ = false;
     std::optional<PipeFeeder> feeder_; // goes once the destructor has ended the program
 };

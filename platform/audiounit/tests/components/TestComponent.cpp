@@ -6,6 +6,7 @@
 #include "platform/audiounit/Error.h"
 #include "platform/audiounit/ExtensionEntry.h"
 #include "platform/audiounit/ParameterTree.h"
+#include "platform/audiounit/tests/components/ForgedReport.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -33,6 +34,9 @@ enum class Fault {
     narrowRates,       // runs at 8000 to 48000 Hz only, and writes NaN at 8000 Hz
     crashesAtExit,     // a sound effect whose library's static teardown dies on SIGSEGV
     hangsAtExit,       // a sound effect whose library's static teardown never returns
+    forgesPass,        // writes NaN as nan does; as its library loads, it writes a passing result
+                       // where the validator's report goes (ForgedReport.h)
+    longName,          // a sound effect whose gain parameter's name is 70 000 characters long
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
 
@@ -50,6 +54,16 @@ struct Teardown {
             ::pause();
     }
 } teardown;
+
+// The library's static construction: it runs as the validator loads the library, before any
+// check.
+struct Load {
+    Load()
+    {
+        if (fault == Fault::forgesPass)
+            ForgedReport().write("R 1\n");
+    }
+} load;
 
 constexpr std::uint32_t channels = 2;
 constexpr std::uint32_t readWrite = parameterFlag::isReadable | parameterFlag::isWritable;
@@ -73,7 +87,8 @@ public:
         outputs_[0].setName(ownBundleText());
         inputs_[0].setName(principalOnMainThread ? "principal made on the main thread"
                                                  : "principal made off the main thread");
-        auto gain = ParameterTree::createParameter("gain", "Gain", 0, -60.0f, 6.0f, ParameterUnit::decibels, "dB",
+        const std::string gainName = fault == Fault::longName ? std::string(70'000, 'g') : "Gain";
+        auto gain = ParameterTree::createParameter("gain", gainName, 0, -60.0f, 6.0f, ParameterUnit::decibels, "dB",
                                                    readWrite, std::nullopt, std::nullopt);
         auto colour = ParameterTree::createParameter("colour", "Colour", 1, 0.0f, 2.0f, ParameterUnit::indexed, "",
                                                      readWrite, std::vector<std::string>{"Clean", "Warm", "Bright"},
@@ -149,7 +164,8 @@ private:
                 return status::invalidProperty;
             float& echo = echo_[channel];
             for (FrameCount i = 0; i < frames; ++i) {
-                const bool poisoned = (fault == Fault::nan && in[i] != 0.0f) || atLowestRate_;
+                const bool poisoned =
+                    ((fault == Fault::nan || fault == Fault::forgesPass) && in[i] != 0.0f) || atLowestRate_;
                 out[i] = poisoned ? std::numeric_limits<float>::quiet_NaN() : in[i] * gain;
                 if (fault == Fault::denormalTail && !bypass) {
                     echo = in[i] + 0.5f * echo;

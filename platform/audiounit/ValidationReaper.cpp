@@ -1,0 +1,250 @@
+#include "platform/audiounit/ValidationReaper.h"
+
+#include "platform/audiounit/ValidationMessages.h"
+#include "platform/audiounit/ValidationService.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace au::validation_service {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The runner writes the secret before it starts the program: this is for a person at a terminal.
+constexpr std::chrono::seconds secretWait{5};
+// SIGKILL acts at once, but a process inside a system call that cannot be interrupted ends only
+// as the call returns: past this, the reaper ends without it, and init reaps it.
+constexpr std::chrono::seconds endWait{10};
+// The longest wait for a SIGCHLD before the processes are looked at again.
+constexpr int recheckMilliseconds = 100;
+
+[[noreturn]] void fail(const std::string& why)
+{
+    const std::string text = "zindle-validator: " + why + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    ::_exit(2);
+}
+
+// Ends this process by signal, as the child ended; it is not dumpable, so no core file comes of
+// it (the child's crash is the finding).
+[[noreturn]] void dieBy(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+[[noreturn]] void endAs(int status)
+{
+    if (WIFSIGNALED(status))
+        dieBy(WTERMSIG(status));
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+int millisecondsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return int(std::clamp<decltype(left)>(left, 0, recheckMilliseconds));
+}
+
+// The first line of standard input, read a byte at a time so that nothing after it is taken.
+std::optional<std::string> readSecret()
+{
+    const auto deadline = Clock::now() + secretWait;
+    std::string line;
+    while (line.size() <= 64 && Clock::now() < deadline) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&input, 1, millisecondsUntil(deadline)) <= 0)
+            continue;
+        char c = 0;
+        const ssize_t count = ::read(STDIN_FILENO, &c, 1);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return std::nullopt;
+        if (c == '\n')
+            return isSecret(line) ? std::optional(line) : std::nullopt;
+        line.push_back(c);
+    }
+    return std::nullopt;
+}
+
+// The processes whose parent this one is: the kernel lists them nowhere but in /proc.
+std::vector<pid_t> children()
+{
+    const pid_t self = ::getpid();
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        pid_t pid = 0;
+        const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (parsed != std::errc() || end != name.data() + name.size())
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        // "pid (name) state parent ...": the name may hold anything, its last parenthesis ends it.
+        if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream fields(text.substr(text.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (fields >> state >> parent && parent == self)
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// Empties the signal descriptor; the first signal other than SIGCHLD, if any.
+int takeSignals(int signals)
+{
+    int other = 0;
+    signalfd_siginfo info{};
+    while (::read(signals, &info, sizeof info) == ssize_t(sizeof info))
+        if (info.ssi_signo != SIGCHLD && other == 0)
+            other = int(info.ssi_signo);
+    return other;
+}
+
+// How the wait for the child ended.
+struct Stop {
+    bool childEnded = false;
+    int signal = 0; // the signal that stopped it, if one did
+};
+
+// Waits until the child ends, leaving it unreaped, or until this process is told to stop;
+// reaps the orphans that end meanwhile.
+Stop awaitChild(pid_t child, int signals)
+{
+    for (;;) {
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0 && errno != EINTR)
+            return {};
+        if (watched[0].revents != 0) {
+            char bytes[256];
+            const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
+                return {}; // the runner closed the channel, or is gone
+        }
+        if (watched[1].revents != 0) {
+            if (const int signal = takeSignals(signals))
+                return {false, signal};
+        }
+        for (;;) {
+            siginfo_t ended{};
+            if (::waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == 0)
+                break;
+            if (ended.si_pid == child)
+                return {true, 0};
+            ::waitpid(ended.si_pid, nullptr, 0);
+        }
+    }
+}
+
+// Kills the child's group and every process left to this one, and reaps them all; the child's
+// wait status.
+int endEverything(pid_t child, int signals)
+{
+    // The child is unreaped still, so its group's id cannot have gone to another process.
+    ::kill(-child, SIGKILL);
+    int childStatus = W_EXITCODE(0, SIGKILL);
+    const auto deadline = Clock::now() + endWait;
+    for (;;) {
+        for (const pid_t pid : children())
+            ::kill(pid, SIGKILL);
+        takeSignals(signals);
+        int status = 0;
+        pid_t pid = 0;
+        while ((pid = ::waitpid(-1, &status, WNOHANG)) > 0) {
+            if (pid == child)
+                childStatus = status;
+        }
+        if ((pid < 0 && errno == ECHILD) || Clock::now() >= deadline)
+            return childStatus;
+        pollfd watched{signals, POLLIN, 0};
+        ::poll(&watched, 1, millisecondsUntil(deadline));
+    }
+}
+
+} // namespace
+
+std::string startUnderReaper()
+{
+    const std::optional<std::string> secret = readSecret();
+    if (!secret)
+        fail("no secret on standard input (this program is run by the validation runner, which hands it one)");
+
+    // The validation's orphans come to this process, not to init; and the runner's thread going
+    // away is a stop, like the control channel closing. Not dumpable: the effect's processes, the
+    // same user's, cannot open this one's descriptors or memory through /proc (a second writer on
+    // the control channel would keep it from ever closing).
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::prctl(PR_SET_DUMPABLE, 0);
+    sigset_t watched;
+    sigemptyset(&watched);
+    for (const int signal : {SIGCHLD, SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&watched, signal);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &watched, &previous);
+    const int signals = ::signalfd(-1, &watched, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (signals < 0)
+        fail(std::string("cannot watch for signals: ") + std::strerror(errno));
+
+    const pid_t reaper = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0)
+        fail(std::string("cannot start the validation: ") + std::strerror(errno));
+    if (child == 0) {
+        ::close(signals);
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+        ::prctl(PR_SET_DUMPABLE, 1);
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != reaper)
+            ::_exit(0); // the reaper went before this process could watch it
+        const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (nothing >= 0)
+            ::dup2(nothing, STDIN_FILENO);
+        else
+            ::close(STDIN_FILENO);
+        if (nothing > STDIN_FILENO)
+            ::close(nothing);
+        return *secret;
+    }
+    // Both sides set the group, so that it is set before either goes on.
+    ::setpgid(child, child);
+    ::close(reportDescriptor); // the channel is the child's alone
+
+    const Stop stop = awaitChild(child, signals);
+    const int status = endEverything(child, signals);
+    if (stop.signal != 0)
+        dieBy(stop.signal);
+    endAs(status);
+}
+
+} // namespace au::validation_service

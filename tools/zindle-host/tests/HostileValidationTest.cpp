@@ -1,0 +1,153 @@
+// Effects that turn on their own validation, through the real program: whatever an effect writes
+// where the validator's report goes, the verdict is that of the checks that ran and agrees with
+// the exit status; the report, the output passed on and the memory taken stay bounded; and
+// nothing the effect started outlives validate.
+#include "RunningProgram.h"
+
+#include "platform/audiounit/tests/ComponentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace zindlehost {
+namespace {
+
+// What one run of validate left.
+struct Validation {
+    int status = 0;
+    std::string out;
+    std::string err;
+    std::size_t peakMemory = 0;
+};
+
+class HostileValidation : public ::testing::Test {
+protected:
+    // Installs the misbehaving test effect under the product's codes, so that validate picks it,
+    // and validates it.
+    Validation validate(const std::string& misbehaviour, const std::vector<std::string>& environment = {})
+    {
+        const std::filesystem::path components = directory / "Components";
+        const std::filesystem::path installed = components / "Zindle.component";
+        std::filesystem::remove_all(installed);
+        std::filesystem::create_directories(installed);
+        const std::string library = "Test_" + misbehaviour + ".so";
+        std::filesystem::copy_file(std::filesystem::path(ZINDLE_MISBEHAVING_COMPONENTS_DIR)
+                                       / ("Test_" + misbehaviour + ".component") / library,
+                                   installed / library);
+        au::test::writeFile(installed / "Info.json",
+                            au::test::manifestJson(au::test::componentEntry("aufx", "voco", "Vart", "65536",
+                                                                            "\"" + library + "\"")));
+        test::RunOptions options;
+        options.environment = environment;
+        options.environment.push_back("ZINDLE_COMPONENT_PATH=" + components.string());
+        return run(options);
+    }
+
+    // Validates the installed effect as the user's machine has it.
+    Validation validateTheProduct() { return run({}); }
+
+    test::TempDirectory directory;
+
+private:
+    Validation run(const test::RunOptions& options)
+    {
+        test::RunningProgram program({"validate"}, directory, options);
+        const int status = program.wait();
+        return {status, program.output(), program.errors(), program.peakResidentBytes()};
+    }
+};
+
+// The end of a text that may be long, for a failure's message.
+std::string tail(const std::string& text)
+{
+    constexpr std::size_t shown = 2048;
+    return text.size() <= shown ? text : "..." + text.substr(text.size() - shown);
+}
+
+std::size_t verdictLines(const std::string& report)
+{
+    std::size_t count = report.starts_with("Verdict: ") ? 1 : 0;
+    for (std::size_t at = 0; (at = report.find("\nVerdict: ", at)) != std::string::npos; ++at)
+        ++count;
+    return count;
+}
+
+// A forged message fails the validation at once, in words, whatever the checks would have said;
+// the report is only what the validator wrote before it, the effect's output reaches standard
+// error up to a bound, and memory stays near a sound validation's.
+TEST_F(HostileValidation, WhatAnEffectWritesCannotBendTheVerdictOrOutgrowTheBounds)
+{
+    const Validation sound = validateTheProduct();
+    ASSERT_TRUE(WIFEXITED(sound.status) && WEXITSTATUS(sound.status) == 0) << sound.out << sound.err;
+    ASSERT_TRUE(sound.out.ends_with(" checks)\n")) << sound.out;
+
+    const std::string forged =
+        "FAIL  process: a message on the report channel is not the validator's (the effect's code wrote it)\n";
+    const std::string notShown = "\n(the validator's output past 1 MiB is not shown)\n";
+    const struct {
+        const char* misbehaviour;
+        std::string failLine; // the line before the verdict
+        std::string errEnd;   // how standard error ends
+    } cases[] = {
+        // A passing result as it loads, then NaN: 12 checks would fail, and the first result counted.
+        {"forgesPass", forged, ""},
+        // Two report lines and a passing result as it loads, then it ends: no check ran.
+        {"forgesAndExits", forged, ""},
+        {"endlessLine", forged, ""},
+        {"floodsReport", forged, notShown},
+        // The validator's own line: a parameter's name 70 000 characters long.
+        {"longName", "FAIL  process: a message on the report channel passed 64 KiB\n", ""},
+    };
+#if defined(__SANITIZE_THREAD__)
+    constexpr std::size_t margin = std::size_t{120} << 20; // its shadow is four times what is held
+#else
+    constexpr std::size_t margin = std::size_t{40} << 20;
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        const Validation hostile = validate(c.misbehaviour);
+        EXPECT_TRUE(WIFEXITED(hostile.status) && WEXITSTATUS(hostile.status) == 1)
+            << test::statusText(hostile.status) << "\n" << tail(hostile.out);
+        EXPECT_TRUE(hostile.out.starts_with("Validating \"An effect\" (aufx voco Vart)")) << tail(hostile.out);
+        EXPECT_TRUE(hostile.out.ends_with("\n" + c.failLine + "Verdict: FAILED\n")) << tail(hostile.out);
+        EXPECT_EQ(verdictLines(hostile.out), 1u) << tail(hostile.out);
+        EXPECT_LT(hostile.out.size(), std::size_t{64} << 10);
+        EXPECT_LE(hostile.err.size(), (std::size_t{1} << 20) + notShown.size()) << tail(hostile.err);
+        EXPECT_TRUE(hostile.err.ends_with(c.errEnd)) << tail(hostile.err);
+        EXPECT_LT(hostile.peakMemory, sound.peakMemory + margin)
+            << hostile.peakMemory / 1'000'000 << " MB against " << sound.peakMemory / 1'000'000 << " MB";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        EXPECT_LT(hostile.peakMemory, std::size_t{100} << 20) << hostile.peakMemory / 1'000'000 << " MB";
+#endif
+    }
+}
+
+// A helper the effect starts, gone from the validator's process group and session, is gone when
+// validate returns: it holds none of the caller's streams.
+TEST_F(HostileValidation, NothingTheEffectStartsOutlivesValidate)
+{
+    const std::string pidFile = (directory / "pids").string();
+    const Validation hostile = validate("leavesHelper", {"ZINDLE_TEST_PID_FILE=" + pidFile});
+    EXPECT_TRUE(WIFEXITED(hostile.status) && WEXITSTATUS(hostile.status) == 1) << test::statusText(hostile.status);
+    EXPECT_TRUE(hostile.out.ends_with("\nVerdict: FAILED (1 of 1 checks failed)\n")) << hostile.out;
+
+    std::ifstream pids(pidFile);
+    pid_t validator = 0;
+    pid_t helper = 0;
+    ASSERT_TRUE(pids >> validator >> helper) << "the effect wrote its process ids";
+    EXPECT_TRUE(au::test::processGone(validator));
+    EXPECT_TRUE(au::test::processGone(helper)) << "the helper outlived validate";
+    if (!au::test::processGone(helper))
+        ::kill(helper, SIGKILL);
+}
+
+} // namespace
+} // namespace zindlehost
