@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         Chain{"AnAddressOver8KiB", 1, false, 8 * 1024,
               "The update check failed\": The update feed could not be fetched: the redirect's address is longer "
               "than 8192 bytes.\n"},
-        Chain{"AnAddressOf3MiB", 1, false, 3 * 1024 * 1024,
+        // Past what Qt reads, yet short enough that Qt reads it in far less than the check's 15 s.
+        Chain{"AnAddressOf256KiB", 1, false, 256 * 1024,
               "The update check failed\": The update feed could not be fetched: the redirect gives no address "
               "that can be read.\n",
               true}),
