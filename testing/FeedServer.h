@@ -28,7 +28,7 @@ public:
         location_.clear();
         hangs_ = false;
     }
-    /// Answers "302 Found" with this Location.
+    /// Answers "302 Found" with this Location (none when it is empty).
     void redirect(const QByteArray& location)
     {
         serve({}, 302);

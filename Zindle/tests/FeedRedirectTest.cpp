@@ -1,11 +1,12 @@
 // Redirects of the update feed, with bin/zindle in a private network namespace where
 // 198.51.100.7 stands for another machine: a plain-http hop there is not followed, nothing is
 // sent there, and the check fails in words; hops on this machine, and https hops anywhere, are
-// followed as before.
+// followed as before. Chains of hops on this machine need no namespace.
 #include "Zindle/tests/Launches.h"
 
 #include "testing/HostileNotes.h"
 #include "testing/NetworkNamespace.h"
+#include "testing/RedirectChain.h"
 #include "testing/StandardError.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,74 @@ INSTANTIATE_TEST_SUITE_P(
         Hop{"HttpsToAnotherMachine", [](const FeedServer&) { return QByteArray("https://198.51.100.7/good.xml"); },
             "The update check failed\": The update feed could not be fetched: ", Hop::elsewhereOverTls, 1}),
     [](const ::testing::TestParamInfo<Hop>& param) { return std::string(param.param.name); });
+
+// Chains of redirects on this machine: the check follows each hop itself, asks every address
+// once, reads the feed behind up to 10 of them and says in words why it stops.
+struct Chain {
+    const char* name;
+    /// How many servers redirect, each to the next, the first being the feed's address.
+    int hops;
+    /// The last one leads back to the first instead of on to the feed.
+    bool loops;
+    /// Bytes of query the last hop's address carries.
+    qsizetype padding;
+    /// What the dialog shows (its start).
+    QByteArray shows;
+    /// Qt itself now and then sends the first request again as it drops headers over 100 KiB.
+    bool firstMayBeAskedAgain = false;
+};
+
+void PrintTo(const Chain& chain, std::ostream* out) { *out << chain.name; }
+
+class FeedRedirectChains : public test::Launches, public ::testing::WithParamInterface<Chain> {};
+
+TEST_P(FeedRedirectChains, EachAddressIsAskedOnce)
+{
+    const Chain& param = GetParam();
+    FeedServer behind; // the feed at the end of the chain
+    behind.serve(testing_support::feedWithNotes("Faster."));
+    testing_support::RedirectChain chain(param.hops, behind.url("/zindle/zindle.xml?" + QString(param.padding, 'x')));
+    if (param.loops)
+        chain.leadTo(chain.url());
+
+    Options options = defaults();
+    options.feedAddress = chain.url().toString();
+    QProcess& first = launchFirst({"zindle://openAndUpdate"}, options, socket());
+    testing_support::StandardError errors(first);
+    EXPECT_TRUE(errors.waitFor("zindle.update: shows \"" + param.shows)) << errors.text().toStdString();
+    runEventLoopFor(std::chrono::milliseconds(300));
+
+    for (const auto& hop : chain.hops()) {
+        SCOPED_TRACE(hop->url().toString().toStdString());
+        if (hop == chain.hops().front() && param.firstMayBeAskedAgain) {
+            EXPECT_GE(hop->requests(), 1);
+            EXPECT_LE(hop->requests(), 2);
+        } else {
+            EXPECT_EQ(hop->requests(), 1);
+        }
+    }
+    const bool read = param.shows.startsWith("A new version");
+    EXPECT_EQ(behind.requests(), read ? 1 : 0);
+    EXPECT_EQ(feed.requests(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hops, FeedRedirectChains,
+    ::testing::Values(
+        Chain{"ThreeHops", 3, false, 0, "A new version of Zindle is available\""},
+        Chain{"TenHops", 10, false, 0, "A new version of Zindle is available\""},
+        Chain{"ElevenHops", 11, false, 0, "The update check failed\": The update feed redirected too many times.\n"},
+        Chain{"ALoop", 3, true, 0, "The update check failed\": The update feed redirected too many times.\n"},
+        Chain{"AnAddressOver8KiB", 1, false, 8 * 1024,
+              "The update check failed\": The update feed could not be fetched: the redirect's address is longer "
+              "than 8192 bytes.\n"},
+        // Past what Qt reads, yet short enough that Qt reads it in far less than the check's 15 s.
+        Chain{"AnAddressOf256KiB", 1, false, 256 * 1024,
+              "The update check failed\": The update feed could not be fetched: the redirect gives no address "
+              "that can be read.\n",
+              true}),
+    [](const ::testing::TestParamInfo<Chain>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace zindleapp

@@ -6,6 +6,7 @@
 #include "extension/MainView.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
+#include "testing/RedirectChain.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -94,7 +97,8 @@ TEST_F(InstallTest, TheInstalledProgramsRun)
 // whose update notice is clicked with the pointer (a real click on the display). The feed offers
 // both a newer version; the application's own request for it shows the link arrived, letters
 // and all. The display is a private Xvfb, so the windows here cover none of the run's others.
-class UpdateLinkRoad : public InstallTest {
+// The effect's feed is read at its address, or behind as many redirects as the parameter says.
+class UpdateLinkRoad : public InstallTest, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr const char* windowTitle = "Vart: Zindle";
 
@@ -124,7 +128,7 @@ protected:
     }
 
     // The desktop of this test's user; each program reads its own feed address.
-    QProcessEnvironment desktop(const QString& feedPath) const
+    QProcessEnvironment desktop(const QUrl& feedAddress) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP",
@@ -137,14 +141,14 @@ protected:
         environment.insert("TMPDIR", temporary.path());
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("JACK_DEFAULT_SERVER", "zindle-test-no-server");
-        environment.insert("ZINDLE_UPDATE_FEED_URL", feed.url(feedPath).toString());
+        environment.insert("ZINDLE_UPDATE_FEED_URL", feedAddress.toString());
         return environment;
     }
 
     QString run(const QString& program, const QStringList& arguments)
     {
         QProcess process;
-        process.setProcessEnvironment(desktop("/none.xml"));
+        process.setProcessEnvironment(desktop(feed.url("/none.xml")));
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString();
         EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
@@ -166,17 +170,19 @@ protected:
     QProcess host;
 };
 
-TEST_F(UpdateLinkRoad, TheEffectsUpdateNoticeStartsTheApplicationsCheck)
+TEST_P(UpdateLinkRoad, TheEffectsUpdateNoticeStartsTheApplicationsCheck)
 {
+    const testing_support::RedirectChain effectsFeed(GetParam(), feed.url("/effect.xml"));
+
     run("xdg-mime", {"default", "zindle.desktop", "x-scheme-handler/zindle"});
     ASSERT_EQ(run("xdg-mime", {"query", "default", "x-scheme-handler/zindle"}), "zindle.desktop");
 
-    application.setProcessEnvironment(desktop("/application.xml"));
+    application.setProcessEnvironment(desktop(feed.url("/application.xml")));
     application.start(installed("bin/zindle"), {});
     ASSERT_TRUE(runEventLoopUntil([&] { return QFile::exists(runtime.filePath("zindle.socket")); }))
         << application.readAllStandardError().toStdString();
 
-    host.setProcessEnvironment(desktop("/effect.xml"));
+    host.setProcessEnvironment(desktop(effectsFeed.url()));
     host.start(installed("bin/zindle-host"), {"show"});
     ASSERT_TRUE(runEventLoopUntil([&] { return requested("/effect.xml"); }, 30s)) << "the effect checks at once";
     const QString window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", QString("^%1$").arg(windowTitle)})
@@ -214,6 +220,13 @@ TEST_F(UpdateLinkRoad, TheEffectsUpdateNoticeStartsTheApplicationsCheck)
                          << feed.requestLines().join(", ").toStdString();
     EXPECT_EQ(host.state(), QProcess::Running) << host.readAllStandardError().toStdString();
     EXPECT_EQ(application.state(), QProcess::Running) << application.readAllStandardError().toStdString();
+    for (const auto& hop : effectsFeed.hops())
+        EXPECT_EQ(hop->requests(), 1) << "each hop is asked once";
+    EXPECT_EQ(std::count(feed.requestLines().begin(), feed.requestLines().end(), "GET /effect.xml HTTP/1.1"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Feeds, UpdateLinkRoad, ::testing::Values(0, 3), [](const ::testing::TestParamInfo<int>& param) {
+    return param.param == 0 ? std::string("AtItsAddress") : "Behind" + std::to_string(param.param) + "Redirects";
+});
 
 } // namespace

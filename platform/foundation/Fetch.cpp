@@ -3,6 +3,7 @@
 #include "platform/foundation/MainQueue.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -10,8 +11,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace foundation {
 
@@ -51,122 +56,196 @@ bool isErrorOfStatus(QNetworkReply::NetworkError error)
         || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }
 
+// The statuses that send a request on to their Location (300 offers choices, 304 answers a
+// conditional request, 305 is deprecated: those are responses).
+bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+int statusOf(const QNetworkReply* reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+// An address as asked, for telling whether it was asked before.
+QUrl askedForm(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments); }
+
 // How much of a body Qt may hold before we take it: we take it on every arrival, so this only
 // bounds what piles up between two.
 constexpr qint64 replyBufferSize = 64 * 1024;
 // The most room a body is given at once, whatever its limit.
 constexpr qint64 largestReservation = 64 * 1024 * 1024;
 
-// One request's state, shared by its handlers (main thread).
-struct Transfer {
-    QByteArray body;
-    qint64 sizeLimit = 0;
-    bool timedOut = false;
-    bool tooLarge = false;
-    // The address asked for last: the first, then each redirect followed.
-    QUrl current;
-    RedirectCheck redirectCheck;
-    std::optional<RefusedRedirect> refusedRedirect;
+// One request's state across its hops, shared by the handlers of the hop under way (main
+// thread). Each hop is a request of its own: Qt 6.4's following of redirects re-sent requests on
+// chains of two hops or more and could end with an empty response of status 100.
+class Transfer : public std::enable_shared_from_this<Transfer> {
+public:
+    Transfer(std::function<void(FetchResult)> completion, std::chrono::milliseconds timeout, qint64 sizeLimit,
+             RedirectCheck redirectCheck)
+        : completion_(std::move(completion)), redirectCheck_(std::move(redirectCheck)), deadline_(timeout),
+          sizeLimit_(std::clamp<qint64>(sizeLimit, 0, std::numeric_limits<qint64>::max() - 1))
+    {
+    }
 
-    // Moves what has arrived into body; past the limit, ends the transfer.
-    void take(QNetworkReply* reply)
+    // Sends the request of the next hop. Its handlers act only while it is the hop under way.
+    void ask(const QUrl& url)
+    {
+        asked_.push_back(askedForm(url));
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply* reply = networkAccessManager().get(request);
+        reply_ = reply;
+        reply->setReadBufferSize(replyBufferSize);
+        const auto under = [self = shared_from_this(), reply](void (Transfer::*handler)()) {
+            return [self, reply, handler] {
+                if (self->reply_ == reply)
+                    std::invoke(handler, *self);
+            };
+        };
+
+        // The deadline is the whole request's: a server that accepts and then says nothing, or
+        // trickles, or redirects slowly, must still end it.
+        auto* timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, reply, under(&Transfer::timeOut));
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline_.remainingTimeAsDuration());
+        timer->start(std::min(remaining, std::chrono::milliseconds(std::numeric_limits<int>::max())));
+
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, under(&Transfer::headersArrived));
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, under(&Transfer::take));
+        QObject::connect(reply, &QNetworkReply::finished, reply, under(&Transfer::finish));
+    }
+
+private:
+    void timeOut()
+    {
+        timedOut_ = true;
+        reply_->abort();
+    }
+
+    // A redirect is followed, or the request ended, as soon as its headers are in: its body is
+    // never read. A body announced too large is refused before it arrives.
+    void headersArrived()
+    {
+        if (isRedirect(statusOf(reply_))) {
+            redirect();
+            return;
+        }
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (!tooLarge_ && length.isValid() && length.toLongLong() > sizeLimit_)
+            refuse();
+    }
+
+    void redirect()
+    {
+        QNetworkReply* const reply = reply_;
+        const QByteArray location = reply->rawHeader("Location");
+        const QUrl target = asked_.back().resolved(QUrl::fromEncoded(location));
+        if (static_cast<int>(asked_.size()) > maxRedirects)
+            tooManyRedirects_ = true;
+        else if (location.size() > maxRedirectAddressLength)
+            redirectProblem_ = QStringLiteral("the redirect's address is longer than %1 bytes").arg(maxRedirectAddressLength);
+        else if (location.isEmpty() || !target.isValid())
+            redirectProblem_ = QStringLiteral("the redirect gives no address that can be read");
+        else if (std::find(asked_.begin(), asked_.end(), askedForm(target)) != asked_.end())
+            tooManyRedirects_ = true; // a loop: it would go on for ever
+        else if (const QString reason = refusal(target); !reason.isEmpty())
+            refusedRedirect_ = RefusedRedirect{target, reason};
+        if (tooManyRedirects_ || !redirectProblem_.isEmpty() || refusedRedirect_) {
+            reply->abort(); // ends the request, through finish
+            return;
+        }
+        reply_ = nullptr; // its end is no longer the request's
+        reply->abort();
+        reply->deleteLater();
+        ask(target);
+    }
+
+    // Why the request may not follow a redirect to target, or empty when it may.
+    QString refusal(const QUrl& target) const
+    {
+        const QString scheme = target.scheme();
+        if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || target.host().isEmpty())
+            return QStringLiteral("is not an http or https address");
+        if (asked_.back().scheme() == QLatin1String("https") && scheme != QLatin1String("https"))
+            return QStringLiteral("goes from https down to %1").arg(scheme);
+        return redirectCheck_ ? redirectCheck_(target) : QString();
+    }
+
+    // Moves what has arrived into body; past the limit, ends the request.
+    void take()
     {
         // Room for all the limit allows, at once: pages not written cost no memory, and a body
         // that grows never exists twice while it is moved.
-        if (body.capacity() == 0 && reply->bytesAvailable() > 0)
-            body.reserve(std::min(sizeLimit + 1, largestReservation));
-        while (!tooLarge && reply->bytesAvailable() > 0) {
-            body += reply->read(std::min(reply->bytesAvailable(), sizeLimit + 1 - body.size()));
-            if (body.size() > sizeLimit)
-                refuse(reply);
+        if (body_.capacity() == 0 && reply_->bytesAvailable() > 0)
+            body_.reserve(std::min(sizeLimit_ + 1, largestReservation));
+        while (!tooLarge_ && reply_->bytesAvailable() > 0) {
+            body_ += reply_->read(std::min(reply_->bytesAvailable(), sizeLimit_ + 1 - body_.size()));
+            if (body_.size() > sizeLimit_)
+                refuse();
         }
     }
 
-    void refuse(QNetworkReply* reply)
+    void refuse()
     {
-        tooLarge = true;
-        body = QByteArray(); // its memory goes now, not with the reply
-        reply->abort();
+        tooLarge_ = true;
+        body_ = QByteArray(); // its memory goes now, not with the reply
+        reply_->abort();
     }
 
-    // Qt asks before each redirect is followed: it goes on only when allowed, so a refused
-    // address is never sent anything.
-    void redirect(QNetworkReply* reply, const QUrl& target)
+    void finish()
     {
-        QString reason;
-        if (current.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https"))
-            reason = QStringLiteral("goes from https down to %1").arg(target.scheme());
-        else if (redirectCheck)
-            reason = redirectCheck(target);
-        if (!reason.isEmpty()) {
-            refusedRedirect = RefusedRedirect{target, reason};
-            reply->abort();
-            return;
+        FetchResult result;
+        result.statusCode = statusOf(reply_);
+        if (reply_->isOpen()) // an aborted reply is closed
+            take();
+        if (refusedRedirect_)
+            result.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
+                               .arg(refusedRedirect_->target.toString(), refusedRedirect_->reason);
+        else if (tooManyRedirects_)
+            result.error = QStringLiteral("the request was redirected too many times");
+        else if (!redirectProblem_.isEmpty())
+            result.error = redirectProblem_;
+        else if (tooLarge_)
+            result.error = QStringLiteral("the response is larger than %1 bytes").arg(sizeLimit_);
+        else if (timedOut_)
+            result.error = QStringLiteral("the request timed out");
+        else if (reply_->error() != QNetworkReply::NoError
+                 && !(result.statusCode != 0 && isErrorOfStatus(reply_->error())))
+            result.error = reply_->errorString();
+        // A part is no document, and neither is a redirect's body.
+        if (!tooLarge_ && !timedOut_ && !tooManyRedirects_ && redirectProblem_.isEmpty() && !refusedRedirect_) {
+            body_.squeeze();
+            result.body = std::move(body_);
         }
-        current = target;
-        emit reply->redirectAllowed();
+        result.refusedRedirect = std::move(refusedRedirect_);
+        result.tooManyRedirects = tooManyRedirects_;
+        std::exchange(reply_, nullptr)->deleteLater();
+        if (completion_)
+            std::exchange(completion_, {})(std::move(result));
     }
+
+    std::function<void(FetchResult)> completion_;
+    RedirectCheck redirectCheck_;
+    QDeadlineTimer deadline_;
+    qint64 sizeLimit_;
+    // Every address asked, the first and each redirect followed, as askedForm gives it.
+    std::vector<QUrl> asked_;
+    // The hop under way; null once the request has ended.
+    QNetworkReply* reply_ = nullptr;
+    QByteArray body_;
+    bool timedOut_ = false;
+    bool tooLarge_ = false;
+    bool tooManyRedirects_ = false;
+    QString redirectProblem_; // why a redirect's address could not be followed
+    std::optional<RefusedRedirect> refusedRedirect_;
 };
 
 // Main thread.
 void startFetch(const QUrl& url, std::function<void(FetchResult)> completion, std::chrono::milliseconds timeout,
                 qint64 sizeLimit, RedirectCheck redirectCheck)
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = networkAccessManager().get(request);
-    reply->setReadBufferSize(replyBufferSize);
-    auto transfer = std::make_shared<Transfer>();
-    transfer->sizeLimit = std::clamp<qint64>(sizeLimit, 0, std::numeric_limits<qint64>::max() - 1);
-    transfer->current = url;
-    transfer->redirectCheck = std::move(redirectCheck);
-    QObject::connect(reply, &QNetworkReply::redirected, reply,
-                     [reply, transfer](const QUrl& target) { transfer->redirect(reply, target); });
-
-    // Our own deadline for the whole request: a server that accepts and then says nothing, or
-    // trickles, must still end it.
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply, transfer] {
-        transfer->timedOut = true;
-        reply->abort();
-    });
-    deadline->start(timeout);
-
-    // A body announced too large is refused before it arrives.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!transfer->tooLarge && length.isValid() && length.toLongLong() > transfer->sizeLimit)
-            transfer->refuse(reply);
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer] { transfer->take(reply); });
-
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, transfer, completion = std::move(completion)] {
-                         FetchResult result;
-                         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                         result.statusCode = status.isValid() ? status.toInt() : 0;
-                         if (reply->isOpen()) // an aborted reply is closed
-                             transfer->take(reply);
-                         if (transfer->refusedRedirect)
-                             result.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
-                                                .arg(transfer->refusedRedirect->target.toString(), transfer->refusedRedirect->reason);
-                         else if (transfer->tooLarge)
-                             result.error = QStringLiteral("the response is larger than %1 bytes").arg(transfer->sizeLimit);
-                         else if (transfer->timedOut)
-                             result.error = QStringLiteral("the request timed out");
-                         else if (reply->error() != QNetworkReply::NoError
-                                  && !(result.statusCode != 0 && isErrorOfStatus(reply->error())))
-                             result.error = reply->errorString();
-                         result.refusedRedirect = std::move(transfer->refusedRedirect);
-                         if (!transfer->tooLarge && !transfer->timedOut && !result.refusedRedirect) { // a part is no document
-                             transfer->body.squeeze();
-                             result.body = std::move(transfer->body);
-                         }
-                         reply->deleteLater();
-                         if (completion)
-                             completion(std::move(result));
-                     });
+    std::make_shared<Transfer>(std::move(completion), timeout, sizeLimit, std::move(redirectCheck))->ask(url);
 }
 
 } // namespace

@@ -26,10 +26,13 @@ struct FetchResult {
     /// The HTTP status code; 0 when no response arrived.
     int statusCode = 0;
     /// Empty when a response arrived, whatever its status; else why none did (refused
-    /// connection, unknown host, TLS failure, timeout ...).
+    /// connection, unknown host, TLS failure, timeout, a redirect not followed ...).
     QString error;
     /// Set when the request ended at a redirect it did not follow (error then says so too).
     std::optional<RefusedRedirect> refusedRedirect;
+    /// Set when the request ended because it was redirected more than maxRedirects times, or
+    /// back to an address it had asked already (error then says so too).
+    bool tooManyRedirects = false;
 
     bool succeeded() const { return error.isEmpty(); }
 };
@@ -38,24 +41,40 @@ struct FetchResult {
 /// in words that read after the address. Main thread.
 using RedirectCheck = std::function<QString(const QUrl& target)>;
 
-/// How long a request may take in all before it ends with an error.
+/// How long a request may take in all, redirects included, before it ends with an error.
 inline constexpr std::chrono::milliseconds defaultFetchTimeout{15'000};
 
 /// The largest body a request takes unless its caller says otherwise, in bytes.
 inline constexpr qint64 defaultFetchSizeLimit = 16 * 1024 * 1024;
 
-/// An asynchronous HTTP(S) GET. Redirects are followed, but never from HTTPS down to HTTP and
-/// only to addresses that redirectCheck (when given) accepts: the first one refused ends the
-/// request at once, nothing sent to its address, with refusedRedirect set and the error "the
-/// redirect to “<target>” was refused: it <reason>". The request runs on the main thread's
-/// event loop; completion is called there exactly once, with the body, the status code and an
-/// error text (never, for a request still under way when the application object goes: it goes
-/// first). A server that does not answer in full within timeout ends the request with the
-/// error "the request timed out". A body longer than sizeLimit bytes (or announced so) ends it
-/// as soon as that is known, with the status, no body and the error "the response is larger
-/// than <sizeLimit> bytes"; the body is read as it arrives, so a server that never stops
-/// sending costs about sizeLimit of memory. Any thread (a call from another thread is handed to
-/// the main queue, so it needs a QCoreApplication as that does).
+/// The most redirects a request follows.
+inline constexpr int maxRedirects = 10;
+
+/// The longest redirect address (its Location, as sent) a request follows, in bytes.
+inline constexpr qsizetype maxRedirectAddressLength = 8 * 1024;
+
+/// An asynchronous HTTP(S) GET. Redirects (301, 302, 303, 307, 308) are followed by a fresh GET
+/// to the address they name, resolved against the address that answered; each address is
+/// asked at most once. A redirect is followed only to an http or https address, never from
+/// https down to http, and only where redirectCheck (when given) accepts: the first one refused
+/// ends the request at once, nothing sent to its address, with refusedRedirect set and the
+/// error "the redirect to “<target>” was refused: it <reason>". More than maxRedirects
+/// redirects, or one back to an address asked already, end it with tooManyRedirects set and
+/// the error "the request was redirected too many times"; a redirect without an address that
+/// can be read (none, or one Qt drops: Qt 6.4 drops every header of a response with a header
+/// line over 100 KiB) ends it with "the redirect gives no address that can be read", and one
+/// longer than maxRedirectAddressLength with "the redirect's address is longer than <length>
+/// bytes". Only the last response's body is read.
+///
+/// The request runs on the main thread's event loop; completion is called there exactly once,
+/// with the body, the status code and an error text (never, for a request still under way when
+/// the application object goes: it goes first). A request not answered in full within
+/// timeout, counted from the start over every hop, ends with the error "the request timed
+/// out". A body longer than sizeLimit bytes (or announced so) ends it as soon as that is known,
+/// with the status, no body and the error "the response is larger than <sizeLimit> bytes"; the
+/// body is read as it arrives, so a server that never stops sending costs about sizeLimit of
+/// memory. Any thread (a call from another thread is handed to the main queue, so it needs a
+/// QCoreApplication as that does).
 void fetch(const QUrl& url, std::function<void(FetchResult)> completion,
            std::chrono::milliseconds timeout = defaultFetchTimeout, qint64 sizeLimit = defaultFetchSizeLimit,
            RedirectCheck redirectCheck = {});

@@ -138,6 +138,10 @@ void Updater::finish(std::uint64_t session, foundation::FetchResult result)
         fail(message);
         return;
     }
+    if (result.tooManyRedirects) {
+        fail(QStringLiteral("The update feed redirected too many times."));
+        return;
+    }
     if (!result.succeeded()) {
         fail(QStringLiteral("The update feed could not be fetched: %1.").arg(result.error));
         return;

@@ -25,8 +25,9 @@ class UpdaterDelegate;
 /// "CFBundleShortVersionString" by version weight (the effect's own check weighs versions the
 /// same way, so both agree on what is newer). The feed must be HTTPS; plain HTTP is taken only
 /// from this machine (127.0.0.1, ::1, localhost), for local testing; every redirect is held to
-/// the same rule, and one that breaks it fails the check. Only checks the user asks for run:
-/// there are no scheduled checks.
+/// the same rule, and one that breaks it fails the check, as do more than 10 redirects or one
+/// back to an address already asked. Only checks the user asks for run: there are no scheduled
+/// checks.
 ///
 /// Main thread. The updater does not own its user driver or its delegate; both must outlive it.
 class Updater {
@@ -51,7 +52,8 @@ public:
     /// when the bundle has none).
     HostDescription host() const;
 
-    /// How long fetching the feed may take before the check fails (15 s by default).
+    /// How long fetching the feed, redirects included, may take before the check fails (15 s
+    /// by default).
     void setFeedTimeout(std::chrono::milliseconds timeout) { feedTimeout_ = timeout; }
     std::chrono::milliseconds feedTimeout() const { return feedTimeout_; }
 

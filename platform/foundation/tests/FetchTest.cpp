@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -28,8 +29,9 @@ namespace {
 
 using test::runEventLoopUntil;
 
-// A tiny HTTP server on 127.0.0.1: answers each path with a canned response, or never
-// answers paths it does not know (a hung server).
+// A tiny HTTP server on 127.0.0.1: answers each path with a canned response (after a delay,
+// when given one), or with the fallback response when it has one, or never answers (a hung
+// server).
 class LoopbackServer {
 public:
     LoopbackServer()
@@ -43,35 +45,48 @@ public:
         });
     }
 
-    void respond(const QByteArray& path, QByteArray response) { responses_[path] = std::move(response); }
-
-    QUrl url(const QString& path) const
+    void respond(const QByteArray& path, QByteArray response, std::chrono::milliseconds delay = {})
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
+        responses_[path] = {std::move(response), delay};
     }
+    void respondOtherwise(QByteArray response) { fallback_ = std::move(response); }
 
-    int requests = 0;
+    QUrl url(const QString& path) const { return QUrl(origin() + path); }
+    /// "http://127.0.0.1:<port>".
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    /// The path of every request so far, in order.
+    std::vector<std::string> asked;
 
 private:
+    struct Response {
+        QByteArray text;
+        std::chrono::milliseconds delay;
+    };
+
     void serve(QTcpSocket* socket)
     {
         QByteArray& request = pending_[socket];
         request += socket->readAll();
         if (!request.contains("\r\n\r\n"))
             return;
-        ++requests;
         const QByteArray path = request.split(' ').value(1);
+        asked.push_back(path.toStdString());
         pending_.erase(socket);
         const auto found = responses_.find(path);
-        if (found == responses_.end())
+        if (found == responses_.end() && !fallback_)
             return; // hang: keep the connection open and say nothing
-        socket->write(found->second);
-        socket->flush();
-        socket->disconnectFromHost();
+        const Response response = found != responses_.end() ? found->second : Response{*fallback_, {}};
+        QTimer::singleShot(response.delay, socket, [socket, text = response.text] {
+            socket->write(text);
+            socket->flush();
+            socket->disconnectFromHost();
+        });
     }
 
     QTcpServer server_;
-    std::map<QByteArray, QByteArray> responses_;
+    std::map<QByteArray, Response> responses_;
+    std::optional<QByteArray> fallback_;
     std::map<QTcpSocket*, QByteArray> pending_;
 };
 
@@ -97,11 +112,14 @@ FetchResult fetchAndWait(const QUrl& url, std::chrono::milliseconds timeout = de
         result = std::move(r);
     }, timeout, sizeLimit, std::move(redirectCheck));
     EXPECT_EQ(completions, 0) << "the completion never runs inside fetch";
-    EXPECT_TRUE(runEventLoopUntil([&] {
-        if (whileWaiting)
-            whileWaiting();
-        return completions > 0;
-    }));
+    // The fetch ends itself by its timeout: the wait only keeps a broken one from hanging.
+    EXPECT_TRUE(runEventLoopUntil(
+        [&] {
+            if (whileWaiting)
+                whileWaiting();
+            return completions > 0;
+        },
+        timeout + std::chrono::seconds(20)));
     test::runEventLoopFor(std::chrono::milliseconds(20));
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(onMainThread);
@@ -138,9 +156,7 @@ TEST(Fetch, ResponsesArriveWithBodyAndStatus)
 }
 
 // Every redirect is put to the caller's check before it is followed; the first one refused
-// ends the request, and its address is never sent anything. (The redirect followed is a single
-// hop: on a chain of two followed redirects Qt 6.4 sends the last request three times and may
-// end with an empty response of status 100, with a check or without.)
+// ends the request, and its address is never sent anything.
 TEST(Fetch, EachRedirectIsCheckedAndARefusedOneIsNeverAsked)
 {
     LoopbackServer first;
@@ -164,19 +180,154 @@ TEST(Fetch, EachRedirectIsCheckedAndARefusedOneIsNeverAsked)
     EXPECT_EQ(followed.body, "<rss>elsewhere</rss>");
     EXPECT_FALSE(followed.refusedRedirect.has_value());
     EXPECT_EQ(asked, std::vector<QUrl>{elsewhere});
-    EXPECT_EQ(other.requests, 1);
+    EXPECT_EQ(other.asked.size(), 1u);
 
     asked.clear();
     const FetchResult refused = fetchAndWait(first.url("/start"), defaultFetchTimeout, defaultFetchSizeLimit, {},
                                              refusing(other.url("/").port()));
     EXPECT_EQ(asked, (std::vector<QUrl>{first.url("/next"), elsewhere})) << "each hop, resolved";
-    EXPECT_EQ(other.requests, 1) << "nothing was sent to the refused address";
+    EXPECT_EQ(other.asked.size(), 1u) << "nothing was sent to the refused address";
     EXPECT_EQ(refused.error.toStdString(), "the redirect to \u201c" + elsewhere.toString().toStdString()
                                                + "\u201d was refused: it is not where this test goes");
     ASSERT_TRUE(refused.refusedRedirect.has_value());
     EXPECT_EQ(refused.refusedRedirect->target, elsewhere);
     EXPECT_EQ(refused.refusedRedirect->reason, "is not where this test goes");
     EXPECT_TRUE(refused.body.isEmpty()) << "the redirect's own body is no document";
+
+    // Only http and https addresses are followed, whatever the check says.
+    asked.clear();
+    first.respond("/file", httpResponse(302, "Found", "", "Location: file:///etc/hostname\r\n"));
+    const FetchResult file = fetchAndWait(first.url("/file"), defaultFetchTimeout, defaultFetchSizeLimit, {},
+                                          refusing(std::nullopt));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(file.error.toStdString(),
+              "the redirect to \u201cfile:///etc/hostname\u201d was refused: it is not an http or https address");
+    EXPECT_TRUE(file.body.isEmpty());
+}
+
+// A redirect to location, or one without a Location header when location is empty.
+QByteArray redirectTo(const QByteArray& location)
+{
+    return httpResponse(302, "Found", "", location.isEmpty() ? QByteArray() : "Location: " + location + "\r\n");
+}
+
+// Where each path redirects: "/hop/1" to "{origin}/hop/2" and so on, the last one to the feed,
+// "{origin}/feed.xml" ({origin} stands for the server's "http://127.0.0.1:<port>").
+std::vector<std::pair<QByteArray, QByteArray>> chainOfHops(int hops)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> chain;
+    for (int hop = 1; hop <= hops; ++hop)
+        chain.emplace_back("/hop/" + QByteArray::number(hop),
+                           hop < hops ? "{origin}/hop/" + QByteArray::number(hop + 1) : "{origin}/feed.xml");
+    return chain;
+}
+
+// The paths a chain of hops asks for: each hop's, then the feed's when it is reached.
+std::vector<std::string> pathsOfHops(int hops, bool feedToo)
+{
+    std::vector<std::string> paths;
+    for (int hop = 1; hop <= hops; ++hop)
+        paths.push_back("/hop/" + std::to_string(hop));
+    if (feedToo)
+        paths.push_back("/feed.xml");
+    return paths;
+}
+
+// The fetch follows each redirect itself, with a fresh request: every address is asked once,
+// at most 10 redirects are followed, a loop ends the request, and a redirect whose address
+// cannot be read, or is longer than 8 KiB, is refused in words.
+TEST(Fetch, RedirectChainsAskEachAddressOnce)
+{
+    const QByteArray feed = "<rss>feed</rss>";
+    const std::string tooMany = "the request was redirected too many times";
+    const std::string unreadable = "the redirect gives no address that can be read";
+    const QByteArray longest = "/feed.xml?" + QByteArray(8192 - 10, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QByteArray, QByteArray>> redirects; // path, Location
+        std::vector<std::string> asked;                          // in order; the first is where the fetch starts
+        std::string error;                                       // empty: the feed arrives
+        bool tooManyRedirects = false;
+        std::string refused = {}; // the path the caller's check refuses
+    };
+    const std::vector<Case> cases{
+        {"1 hop", chainOfHops(1), pathsOfHops(1, true), ""},
+        {"3 hops", chainOfHops(3), pathsOfHops(3, true), ""},
+        {"10 hops", chainOfHops(10), pathsOfHops(10, true), ""},
+        {"11 hops", chainOfHops(11), pathsOfHops(11, false), tooMany, true},
+        {"a loop", {{"/loop", "/loop"}}, {"/loop"}, tooMany, true},
+        {"a loop of two", {{"/a", "{origin}/b"}, {"/b", "/a"}}, {"/a", "/b"}, tooMany, true},
+        {"relative addresses", {{"/dir/sub/a", "b"}, {"/dir/sub/b", "../c?x=1"}},
+         {"/dir/sub/a", "/dir/sub/b", "/dir/c?x=1"}, ""},
+        {"a hop the check refuses", {{"/a", "/b"}, {"/b", "/elsewhere.xml"}}, {"/a", "/b"},
+         "the redirect to \u201c{origin}/elsewhere.xml\u201d was refused: it is not where this test goes", false,
+         "/elsewhere.xml"},
+        {"an address of 8 KiB", {{"/a", longest}}, {"/a", longest.toStdString()}, ""},
+        {"an address over 8 KiB", {{"/a", longest + "x"}}, {"/a"}, "the redirect's address is longer than 8192 bytes"},
+        {"no address", {{"/a", ""}}, {"/a"}, unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        const QByteArray origin = server.origin().toLatin1();
+        for (const auto& [path, location] : c.redirects)
+            server.respond(path, redirectTo(QByteArray(location).replace("{origin}", origin)));
+        server.respondOtherwise(httpResponse(200, "OK", feed));
+        std::vector<std::string> checked;
+        const RedirectCheck check = [&](const QUrl& target) {
+            checked.push_back(target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString());
+            return target.path().toStdString() == c.refused ? QStringLiteral("is not where this test goes") : QString();
+        };
+        const FetchResult result = fetchAndWait(server.url(QString::fromStdString(c.asked.front())),
+                                                defaultFetchTimeout, defaultFetchSizeLimit, {}, check);
+        EXPECT_EQ(server.asked, c.asked);
+        std::vector<std::string> followed(c.asked.begin() + 1, c.asked.end());
+        if (!c.refused.empty())
+            followed.push_back(c.refused);
+        EXPECT_EQ(checked, followed) << "the check is asked about each hop, once";
+        EXPECT_EQ(result.error.toStdString(), QString::fromStdString(c.error).replace("{origin}", origin).toStdString());
+        EXPECT_EQ(result.tooManyRedirects, c.tooManyRedirects);
+        EXPECT_EQ(result.refusedRedirect.has_value(), !c.refused.empty());
+        EXPECT_EQ(result.body, c.error.empty() ? feed : QByteArray());
+        if (c.error.empty()) {
+            EXPECT_EQ(result.statusCode, 200);
+        }
+    }
+}
+
+// Qt 6.4 drops every header of a response with a header line over 100 KiB: a redirect with a
+// Location that long ends the request in words, once Qt has read it, and nothing is sent to
+// where it leads. (Qt itself now and then sends the first request again as it drops them.)
+TEST(Fetch, ARedirectWhoseAddressQtCannotReadEndsInWords)
+{
+    LoopbackServer server;
+    const QByteArray huge = "/" + QByteArray(3 * 1024 * 1024, 'x');
+    server.respond("/a", redirectTo(huge));
+    server.respondOtherwise(httpResponse(200, "OK", "<rss>feed</rss>"));
+    // Qt reads a header a byte at a time: a generous deadline, so that only Qt's answer counts.
+    const FetchResult result = fetchAndWait(server.url("/a"), std::chrono::minutes(2));
+    EXPECT_EQ(result.error, "the redirect gives no address that can be read");
+    EXPECT_EQ(result.statusCode, 302);
+    EXPECT_TRUE(result.body.isEmpty());
+    ASSERT_FALSE(server.asked.empty());
+    EXPECT_EQ(server.asked, std::vector<std::string>(server.asked.size(), "/a")) << "the long address is never asked";
+}
+
+// The timeout is the whole fetch's, however many hops it takes: hops that each answer well
+// within it still end it once together they take longer.
+TEST(Fetch, TheTimeoutCoversEveryHop)
+{
+    LoopbackServer server;
+    constexpr int hops = 4;
+    for (const auto& [path, location] : chainOfHops(hops))
+        server.respond(path, redirectTo(QByteArray(location).replace("{origin}", server.origin().toLatin1())),
+                       std::chrono::milliseconds(150));
+    server.respond("/feed.xml", httpResponse(200, "OK", "<rss>feed</rss>"));
+    const FetchResult result = fetchAndWait(server.url("/hop/1"), std::chrono::milliseconds(400));
+    EXPECT_EQ(result.error, "the request timed out");
+    const std::vector<std::string> chain = pathsOfHops(hops, false);
+    ASSERT_LE(server.asked.size(), chain.size()) << "the feed is never asked for";
+    EXPECT_EQ(server.asked, std::vector<std::string>(chain.begin(), chain.begin() + server.asked.size()));
 }
 
 TEST(Fetch, ARefusedConnectionEndsWithAnError)
@@ -206,7 +357,7 @@ TEST(Fetch, AServerThatNeverAnswersTimesOut)
 {
     LoopbackServer server; // knows no path: accepts, reads the request, says nothing
     const FetchResult result = fetchAndWait(server.url("/hang"), std::chrono::milliseconds(200));
-    EXPECT_EQ(server.requests, 1);
+    EXPECT_EQ(server.asked.size(), 1u);
     EXPECT_EQ(result.error, "the request timed out");
     EXPECT_EQ(result.statusCode, 0);
 }
@@ -220,10 +371,15 @@ TEST(Fetch, ABodyWithinTheLimitArrivesWhole)
     EXPECT_TRUE(exact.succeeded()) << exact.error.toStdString();
     EXPECT_EQ(exact.body, body);
 
-    const FetchResult over = fetchAndWait(server.url("/exact"), defaultFetchTimeout, 999);
-    EXPECT_EQ(over.error.toStdString(), "the response is larger than 999 bytes");
-    EXPECT_EQ(over.statusCode, 200);
-    EXPECT_TRUE(over.body.isEmpty());
+    // The limit holds for the document at the end of redirects too.
+    server.respond("/moved", redirectTo("/exact"));
+    for (const QString path : {"/exact", "/moved"}) {
+        SCOPED_TRACE(path.toStdString());
+        const FetchResult over = fetchAndWait(server.url(path), defaultFetchTimeout, 999);
+        EXPECT_EQ(over.error.toStdString(), "the response is larger than 999 bytes");
+        EXPECT_EQ(over.statusCode, 200);
+        EXPECT_TRUE(over.body.isEmpty());
+    }
 }
 
 // A server on its own thread whose response never ends: it sends as fast as the client reads

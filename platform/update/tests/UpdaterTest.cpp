@@ -146,6 +146,10 @@ TEST_F(UpdaterTest, EachOutcomeInWords)
          "The update feed could not be read: it is not well-formed XML: "},
         {"an error page", [&] { server.serve("<html>gone</html>", 404); }, State::failed,
          "The update server answered with HTTP status 404 instead of the feed."},
+        {"a feed that redirects to itself", [&] { server.redirect(server.url().toEncoded()); }, State::failed,
+         "The update feed redirected too many times."},
+        {"a redirect that leads nowhere", [&] { server.redirect(""); }, State::failed,
+         "The update feed could not be fetched: the redirect gives no address that can be read."},
         {"a server that never answers", [&] { server.hang(); }, State::failed,
          "The update feed could not be fetched: the request timed out."},
         {"no server", [&] { delegate.feed = "http://127.0.0.1:1/zindle/zindle.xml"; }, State::failed,
@@ -161,7 +165,7 @@ TEST_F(UpdaterTest, EachOutcomeInWords)
         EXPECT_EQ(dialog().defaultButton()->text(), "OK") << c.what;
         EXPECT_FALSE(dialog().releaseNotes()->isVisible()) << c.what;
     }
-    EXPECT_EQ(server.requests(), 5) << "refused, missing and insecure feeds are never asked for";
+    EXPECT_EQ(server.requests(), 7) << "refused, missing and insecure feeds are never asked for";
     EXPECT_EQ(dialog().title(), "The update check failed");
 }
 
