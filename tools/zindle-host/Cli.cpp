@@ -5,6 +5,7 @@
 #include "tools/zindle-host/EffectInstance.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/ParameterArguments.h"
+#include "tools/zindle-host/ProgressBar.h"
 #include "tools/zindle-host/RenderCommand.h"
 #include "tools/zindle-host/ShowSession.h"
 
@@ -315,9 +316,21 @@ int carrierCommand(const std::vector<std::string>& arguments, const Console& con
     if (output.empty())
         usageError("carrier needs an output file: -o <out.wav>");
 
-    const AudioData chord = makeCarrierChord(rate, seconds);
+    CarrierChord chord(rate, seconds);
+    // Opened first: an output that cannot be written is told before the chord is summed.
     AudioFileWriter writer(output, rate, chord.channelCount(), AudioFileWriter::SampleFormat::pcm16);
-    writer.write(chord);
+    {
+        // Summed twice, through to find its level and then as it is written.
+        ProgressBar bar(console.err, console.progress, 2 * chord.frames(), "generating");
+        chord.findLevel([&](std::size_t summed) { bar.update(summed); });
+        std::vector<float> block(8192);
+        float* const channels[] = {block.data()};
+        for (std::size_t written = 0; const std::size_t frames = chord.read(channels, block.size());) {
+            writer.write(channels, frames);
+            written += frames;
+            bar.update(chord.frames() + written);
+        }
+    }
     writer.commit();
     char text[64];
     std::snprintf(text, sizeof text, "%.3f s at %d Hz", chord.seconds(), rate);
@@ -378,9 +391,9 @@ Commands ('zindle-host <command> --help' shows one alone):
 Effects are found in the directories of ZINDLE_COMPONENT_PATH (colon-separated), then in
 lib/zindle/Components of the tree this program is in, then in ~/.local/lib/zindle/Components.
 
-A render prints a progress bar on standard error when that is a terminal, and a summary on
-standard output: peak and RMS levels of the inputs and the output in dBFS, the audio's
-length, the time taken and the real-time factor.
+render and carrier print a progress bar on standard error when that is a terminal. A render
+prints a summary on standard output: peak and RMS levels of the inputs and the output in
+dBFS, the audio's length, the time taken and the real-time factor.
 
 Exit status:
   0  success
