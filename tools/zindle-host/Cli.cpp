@@ -90,6 +90,10 @@ constexpr std::array commandHelp{
     CommandHelp{"help", "help [<command>]",
                 R"(        Shows this text, or one command's help alone (as <command> --help does).
 )"},
+    // Not a command, but asked about as one ("--version --help", "help --version").
+    CommandHelp{"--version", "--version",
+                R"(        Prints the program's name and version.
+)"},
 };
 
 /// Thrown where a command's arguments ask for its help ("--help" or "-h" in place of an
@@ -174,6 +178,9 @@ void setOnce(std::filesystem::path& target, const std::string& value, const std:
 {
     if (!target.empty())
         usageError(what + " given twice");
+    // An empty name would pass for none given: a default file, or "needs an output".
+    if (value.empty())
+        usageError(what + "'s name is empty");
     target = value;
 }
 
@@ -372,6 +379,57 @@ int showCommand(const std::vector<std::string>& arguments, const Console& consol
     return status;
 }
 
+int runCommand(const std::vector<std::string>& arguments, const Console& console, const ShowWindow& showWindow)
+{
+    if (arguments.empty())
+        usageError("no command given (see '" + std::string(programName) + " help')");
+    const std::string& command = arguments.front();
+    if (command == "help" || command == "--help" || command == "-h") {
+        if (arguments.size() > 2)
+            usageError("help takes one command, got '" + arguments[2] + "'");
+        const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
+        console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
+        return static_cast<int>(ExitCode::success);
+    }
+    if (command == "--version") {
+        expectNoArguments(arguments);
+        console.out << versionText() << "\n";
+        return static_cast<int>(ExitCode::success);
+    }
+    if (command == "render")
+        return renderCommand(arguments, console);
+    if (command == "validate")
+        return validateCommand(arguments, console);
+    if (command == "list")
+        return listCommand(arguments, console);
+    if (command == "params")
+        return paramsCommand(arguments, console);
+    if (command == "carrier")
+        return carrierCommand(arguments, console);
+    if (command == "show")
+        return showCommand(arguments, console, showWindow);
+    usageError("unknown command '" + command + "' (see '" + programName + " help')");
+}
+
+// Runs body (which returns an exit status) and turns what it throws into one: a help asked for
+// is printed as `help <command>` prints it, a failure reported as one line. Nothing leaves: the
+// help is printed by run, which catches in turn.
+template <typename Body>
+int reportingFailures(const Console& console, const Body& body)
+{
+    try {
+        return body();
+    } catch (const HelpAsked& asked) {
+        return run({"help", asked.command}, console);
+    } catch (const HostError& error) {
+        return report(console, error);
+    } catch (const std::exception& error) {
+        return report(console, HostError(ExitCode::failed, error.what()));
+    } catch (...) {
+        return report(console, HostError(ExitCode::failed, "an unexpected failure"));
+    }
+}
+
 } // namespace
 
 std::string helpText()
@@ -385,9 +443,7 @@ Commands ('zindle-host <command> --help' shows one alone):
 )";
     for (const CommandHelp& command : commandHelp)
         text.append("  ").append(command.synopsis).append("\n").append(command.text);
-    text += R"(  --version
-        Prints the program's name and version.
-
+    text += R"(
 Effects are found in the directories of ZINDLE_COMPONENT_PATH (colon-separated), then in
 lib/zindle/Components of the tree this program is in, then in ~/.local/lib/zindle/Components.
 
@@ -424,8 +480,10 @@ std::string commandHelpText(std::string_view command)
                    + std::string(help.text);
     }
     std::string names;
-    for (const CommandHelp& help : commandHelp)
-        names.append(names.empty() ? "" : ", ").append(help.name);
+    for (const CommandHelp& help : commandHelp) {
+        if (!help.name.starts_with('-'))
+            names.append(names.empty() ? "" : ", ").append(help.name);
+    }
     usageError("help: no command '" + std::string(command) + "' (the commands are " + names + ")");
 }
 
@@ -437,56 +495,18 @@ int report(const Console& console, const HostError& error)
 
 std::optional<int> checkShowArguments(const std::vector<std::string>& arguments, const Console& console)
 {
-    try {
+    bool good = false;
+    const int status = reportingFailures(console, [&] {
         parseShowOptions(arguments);
-        return std::nullopt;
-    } catch (const HelpAsked& asked) {
-        console.out << commandHelpText(asked.command);
+        good = true;
         return static_cast<int>(ExitCode::success);
-    } catch (const HostError& error) {
-        return report(console, error);
-    }
+    });
+    return good ? std::nullopt : std::optional<int>(status);
 }
 
 int run(const std::vector<std::string>& arguments, const Console& console, const ShowWindow& showWindow)
 {
-    try {
-        const std::string command = arguments.empty() ? std::string() : arguments.front();
-        if (command == "help" || command == "--help" || command == "-h") {
-            if (arguments.size() > 2)
-                usageError("help takes one command, got '" + arguments[2] + "'");
-            const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
-            console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
-            return static_cast<int>(ExitCode::success);
-        }
-        if (command == "--version") {
-            expectNoArguments(arguments);
-            console.out << versionText() << "\n";
-            return static_cast<int>(ExitCode::success);
-        }
-        if (command == "render")
-            return renderCommand(arguments, console);
-        if (command == "validate")
-            return validateCommand(arguments, console);
-        if (command == "list")
-            return listCommand(arguments, console);
-        if (command == "params")
-            return paramsCommand(arguments, console);
-        if (command == "carrier")
-            return carrierCommand(arguments, console);
-        if (command == "show")
-            return showCommand(arguments, console, showWindow);
-        usageError(command.empty() ? "no command given (see '" + std::string(programName) + " help')"
-                                   : "unknown command '" + command + "' (see '" + programName + " help')");
-    } catch (const HelpAsked& asked) {
-        console.out << commandHelpText(asked.command);
-        return static_cast<int>(ExitCode::success);
-    } catch (const HostError& error) {
-        return report(console, error);
-    } catch (const std::exception& error) {
-        console.err << programName << ": " << error.what() << "\n";
-        return static_cast<int>(ExitCode::failed);
-    }
+    return reportingFailures(console, [&] { return runCommand(arguments, console, showWindow); });
 }
 
 } // namespace zindlehost

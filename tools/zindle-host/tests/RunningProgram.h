@@ -232,21 +232,24 @@ public:
     bool ended()
     {
         readTerminal();
-        if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_) {
+        if (!ended_ && wait4(pid_, &status_, WNOHANG, &usage_) == pid_) {
             ended_ = true;
             readTerminal();
         }
         return ended_;
     }
 
+    /// Its peak resident memory, the kernel's count for it alone, once it has ended.
+    std::size_t peakResidentBytes() const { return static_cast<std::size_t>(usage_.ru_maxrss) * 1024; }
+
     /// What it printed so far: the terminal's bytes, or standard output.
     std::string output()
     {
         readTerminal();
-        return terminal_ >= 0 ? terminalText_ : contents(outPath_);
+        return terminal_ >= 0 ? terminalText_ : TempDirectory::contentsOf(outPath_);
     }
     /// Standard error, when it is not on the terminal.
-    std::string errors() const { return contents(errPath_); }
+    std::string errors() const { return TempDirectory::contentsOf(errPath_); }
 
 private:
     static std::vector<char*> pointers(std::vector<std::string>& words)
@@ -256,12 +259,6 @@ private:
             result.push_back(word.data());
         result.push_back(nullptr);
         return result;
-    }
-
-    static std::string contents(const std::filesystem::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     // Takes what is there: the program must never block on a full terminal.
@@ -281,6 +278,7 @@ private:
     int terminal_ = -1;
     std::string terminalText_;
     int status_ = 0;
+    rusage usage_{};
     bool ended_ = false;
     std::optional<PipeFeeder> feeder_; // goes once the destructor has ended the program
 };
