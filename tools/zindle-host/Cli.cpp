@@ -68,7 +68,8 @@ constexpr std::array commandHelp{
         crashes or hangs as the process ends fails too.
 )"},
     CommandHelp{"list", "list",
-                R"(        Lists the installed effects: codes, name, version and bundle.
+                R"(        Lists the installed effects: codes, name, version and bundle. Where two bundles
+        offer the same effect, says which one the other commands use: the one found first.
 )"},
     CommandHelp{"params", "params",
                 R"(        Lists the effect's parameters: identifier, name, unit, range, default and value
@@ -269,10 +270,29 @@ int listCommand(const std::vector<std::string>& arguments, const Console& consol
         console.out << "No effects installed. Searched:" << searched << "\n";
         return static_cast<int>(ExitCode::success);
     }
+    // Where two bundles offer the same codes, the commands load the one the search finds first
+    // (findInstalledEffect): say which, or a second install silently hides the first, or loses.
+    const std::vector<au::ComponentManifest>& components = registry.components();
+    std::vector<bool> used(components.size());
+    for (std::size_t i = 0; i < components.size(); ++i)
+        used[i] = std::none_of(components.begin(), components.begin() + std::ptrdiff_t(i),
+                               [&](const au::ComponentManifest& earlier) {
+                                   return earlier.description == components[i].description;
+                               });
+    const bool repeated = std::find(used.begin(), used.end(), false) != used.end();
     std::vector<std::vector<std::string>> rows{{"codes", "name", "version", "bundle"}};
-    for (const auto& component : registry.components())
+    if (repeated)
+        rows.front().push_back("used");
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const au::ComponentManifest& component = components[i];
         rows.push_back({component.codesText(), component.name, component.versionText(), component.bundlePath.string()});
+        if (repeated)
+            rows.back().push_back(used[i] ? "yes" : "no, another copy is found first");
+    }
     printTable(console.out, rows);
+    if (repeated)
+        console.out << "\nWhere two bundles offer the same effect, render, show, validate and params use the one "
+                       "found\nfirst: in ZINDLE_COMPONENT_PATH, then in this program's tree, then in ~/.local.\n";
     return static_cast<int>(ExitCode::success);
 }
 

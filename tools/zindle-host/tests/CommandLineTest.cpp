@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include <sys/wait.h>
 
@@ -199,6 +200,62 @@ TEST_F(HostCommandLine, CarrierShowsItsProgressAndAnInterruptLeavesNothing)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << test::statusText(status);
     EXPECT_THAT(carrier.output(), ::testing::EndsWith("%\r\nzindle-host: interrupted\r\n"));
     EXPECT_TRUE(std::filesystem::is_empty(directory / "out"));
+}
+
+// Installed twice, as by the README's install into ~/.local beside the build tree, the effect
+// is listed twice, and list says which copy render, show, validate and params use: the one the
+// search finds first. The other copy's library is cut short here, so that params shows which
+// one it loads.
+TEST_F(HostCommandLine, ListMarksTheCopyOfAnEffectThatTheCommandsUse)
+{
+    namespace fs = std::filesystem;
+    const au::ComponentManifest built = findInstalledEffect(au::ComponentRegistry(), zindleEffect);
+    const fs::path prefix = directory / "home" / ".local";
+    const fs::path copy = prefix / "lib" / "zindle" / "Components" / built.bundlePath.filename();
+    fs::create_directories(copy.parent_path());
+    fs::copy(built.bundlePath, copy, fs::copy_options::recursive);
+    const fs::path library = copy / built.libraryPath.filename();
+    fs::resize_file(library, fs::file_size(library) / 2);
+
+    const std::string notUsed = "no, another copy is found first";
+    const std::string footnote = "\nWhere two bundles offer the same effect, render, show, validate and params use "
+                                 "the one found\nfirst: in ZINDLE_COMPONENT_PATH, then in this program's tree, then "
+                                 "in ~/.local.\n";
+    const auto row = [](const fs::path& bundle, const std::string& used) {
+        const std::string path = std::regex_replace(bundle.string(), std::regex("\\."), "\\.");
+        return "aufx voco Vart +Vart: Zindle +1\\.0\\.0 +" + path + " +" + used + "\n";
+    };
+    const struct {
+        const char* installed;
+        std::vector<std::string> environment;
+        std::string firstRow;
+        std::string secondRow;
+        int paramsExitCode; // the damaged copy used or not
+    } cases[] = {
+        {"in ~/.local, searched after the build tree", {"HOME=" + (directory / "home").string()},
+         row(built.bundlePath, "yes"), row(copy, notUsed), 0},
+        {"in ZINDLE_COMPONENT_PATH, searched first",
+         {"HOME=" + (directory / "home").string(), "ZINDLE_COMPONENT_PATH=" + copy.parent_path().string()},
+         row(copy, "yes"), row(built.bundlePath, notUsed), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.installed);
+        const auto list = runProgram({"list"}, directory, c.environment);
+        EXPECT_EQ(list.exitCode, 0) << list.err;
+        EXPECT_THAT(list.out, ContainsRegex("^codes +name +version +bundle +used\n" + c.firstRow + c.secondRow));
+        EXPECT_THAT(list.out, ::testing::EndsWith(footnote));
+        const auto params = runProgram({"params"}, directory, c.environment);
+        EXPECT_EQ(params.exitCode, c.paramsExitCode) << params.err;
+        if (c.paramsExitCode != 0) {
+            EXPECT_THAT(params.err, HasSubstr("its library " + library.string() + " is truncated"));
+        }
+    }
+
+    // Installed once, the list has no such column and no note.
+    const auto once = runProgram({"list"}, directory, {"HOME=" + (directory / "nowhere").string()});
+    EXPECT_EQ(once.exitCode, 0) << once.err;
+    EXPECT_THAT(once.out, ContainsRegex("^codes +name +version +bundle\n"));
+    EXPECT_THAT(once.out, ::testing::Not(HasSubstr("used")));
 }
 
 } // namespace
