@@ -352,7 +352,7 @@ TEST_P(ScaledHostTest, ScalesUniformlyFromTheTopLeftAndMapsClicks)
     QTest::mouseClick(host.viewport(), Qt::LeftButton, {}, corner);
     if (c.window.width() > 640 * c.scale + 1 || c.window.height() > 480 * c.scale + 1) {
         EXPECT_EQ(target->presses.size(), 1u);
-        EXPECT_EQ(host.grab().toImage().pixelColor(corner), background);
+        EXPECT_EQ(host.grab().toImage().pixelColor(corner).name().toStdString(), background.name().toStdString());
     }
 }
 
