@@ -13,7 +13,7 @@
 namespace zindle {
 
 MainView::MainView(std::shared_ptr<Settings> settings, QWidget* parent)
-    : ui::ScaledHost(designSize, parent), settings_(std::move(settings))
+    : ui::ScaledHost(designSize, Colors::background().value(), parent), settings_(std::move(settings))
 {
     auto* design = ui::zstack();
     design->add(new ui::ColorView(Colors::background().value()));

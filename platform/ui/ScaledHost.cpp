@@ -10,9 +10,16 @@
 
 namespace ui {
 
-ScaledHost::ScaledHost(QSizeF designSize, QWidget* parent) : QGraphicsView(parent), designSize_(designSize)
+ScaledHost::ScaledHost(QSizeF designSize, QColor background, QWidget* parent)
+    : QGraphicsView(parent), designSize_(designSize)
 {
     setScene(new QGraphicsScene(this));
+    // The view's brush fills all it shows, past the scene's edge too; its viewport's own fill,
+    // the palette's base (white), would show there before the first paint.
+    setBackgroundBrush(background);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, background);
+    viewport()->setPalette(palette);
     scene()->setSceneRect(QRectF(QPointF(0, 0), designSize_));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

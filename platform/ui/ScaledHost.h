@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QGraphicsView>
 #include <QSizeF>
 
@@ -9,7 +10,8 @@ namespace ui {
 
 /// Shows a design of a fixed size scaled uniformly into whatever size the host gives:
 /// scale = min(width / design width, height / design height), anchored at the top-left corner;
-/// the space left over along the other axis stays empty (the host's background).
+/// the space left over along the other axis is painted in the design's background colour, so a
+/// window of other proportions looks finished rather than half empty.
 ///
 /// The design is an ordinary widget held by a QGraphicsView through one proxy widget: the view
 /// scales the drawing (text and vector shapes redraw sharp at any scale, images pick their 2x
@@ -17,7 +19,8 @@ namespace ui {
 /// points, so hit testing and gestures follow the scale with no work in the views. Main thread.
 class ScaledHost : public QGraphicsView {
 public:
-    ScaledHost(QSizeF designSize, QWidget* parent = nullptr);
+    /// background: the colour the design stands on, painted where it does not reach.
+    ScaledHost(QSizeF designSize, QColor background, QWidget* parent = nullptr);
     ~ScaledHost() override;
 
     /// The design (the host takes it); it is given the design size.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -45,6 +46,17 @@ void cutToBytes(std::string& text, std::size_t size)
     while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xc0) == 0x80)
         --size; // text[size], the first byte cut, continues a character: cut before its start
     text.resize(size);
+}
+
+// Why libsndfile could not write to file: what the system said when it refused (a full disk, a
+// file-size limit), as our other output errors say it; libsndfile's own message otherwise.
+std::string writeFailure(SNDFILE* file)
+{
+    std::string message = sndfileMessage(file);
+    constexpr std::string_view systemError = "System error : ";
+    if (sf_error(file) == SF_ERR_SYSTEM && message.starts_with(systemError))
+        message.erase(0, systemError.size());
+    return message;
 }
 
 } // namespace
@@ -212,7 +224,7 @@ void AudioFileWriter::write(const float* const* channels, std::size_t frames)
     interleave(channels, channels_, frames, interleaved_.data());
     const auto count = static_cast<sf_count_t>(frames);
     if (sf_writef_float(file_, interleaved_.data(), count) != count)
-        fail(sndfileMessage(file_));
+        fail(writeFailure(file_));
     framesWritten_ += frames;
 }
 

@@ -5,6 +5,7 @@
 #include "tools/zindle-host/EffectInstance.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/ParameterArguments.h"
+#include "tools/zindle-host/ProgressBar.h"
 #include "tools/zindle-host/RenderCommand.h"
 #include "tools/zindle-host/ShowSession.h"
 
@@ -67,7 +68,8 @@ constexpr std::array commandHelp{
         crashes or hangs as the process ends fails too.
 )"},
     CommandHelp{"list", "list",
-                R"(        Lists the installed effects: codes, name, version and bundle.
+                R"(        Lists the installed effects: codes, name, version and bundle. Where two bundles
+        offer the same effect, says which one the other commands use: the one found first.
 )"},
     CommandHelp{"params", "params",
                 R"(        Lists the effect's parameters: identifier, name, unit, range, default and value
@@ -88,6 +90,10 @@ constexpr std::array commandHelp{
 )"},
     CommandHelp{"help", "help [<command>]",
                 R"(        Shows this text, or one command's help alone (as <command> --help does).
+)"},
+    // Not a command, but asked about as one ("--version --help", "help --version").
+    CommandHelp{"--version", "--version",
+                R"(        Prints the program's name and version.
 )"},
 };
 
@@ -173,6 +179,9 @@ void setOnce(std::filesystem::path& target, const std::string& value, const std:
 {
     if (!target.empty())
         usageError(what + " given twice");
+    // An empty name would pass for none given: a default file, or "needs an output".
+    if (value.empty())
+        usageError(what + "'s name is empty");
     target = value;
 }
 
@@ -261,10 +270,29 @@ int listCommand(const std::vector<std::string>& arguments, const Console& consol
         console.out << "No effects installed. Searched:" << searched << "\n";
         return static_cast<int>(ExitCode::success);
     }
+    // Where two bundles offer the same codes, the commands load the one the search finds first
+    // (findInstalledEffect): say which, or a second install silently hides the first, or loses.
+    const std::vector<au::ComponentManifest>& components = registry.components();
+    std::vector<bool> used(components.size());
+    for (std::size_t i = 0; i < components.size(); ++i)
+        used[i] = std::none_of(components.begin(), components.begin() + std::ptrdiff_t(i),
+                               [&](const au::ComponentManifest& earlier) {
+                                   return earlier.description == components[i].description;
+                               });
+    const bool repeated = std::find(used.begin(), used.end(), false) != used.end();
     std::vector<std::vector<std::string>> rows{{"codes", "name", "version", "bundle"}};
-    for (const auto& component : registry.components())
+    if (repeated)
+        rows.front().push_back("used");
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const au::ComponentManifest& component = components[i];
         rows.push_back({component.codesText(), component.name, component.versionText(), component.bundlePath.string()});
+        if (repeated)
+            rows.back().push_back(used[i] ? "yes" : "no, another copy is found first");
+    }
     printTable(console.out, rows);
+    if (repeated)
+        console.out << "\nWhere two bundles offer the same effect, render, show, validate and params use the one "
+                       "found\nfirst: in ZINDLE_COMPONENT_PATH, then in this program's tree, then in ~/.local.\n";
     return static_cast<int>(ExitCode::success);
 }
 
@@ -315,9 +343,21 @@ int carrierCommand(const std::vector<std::string>& arguments, const Console& con
     if (output.empty())
         usageError("carrier needs an output file: -o <out.wav>");
 
-    const AudioData chord = makeCarrierChord(rate, seconds);
+    CarrierChord chord(rate, seconds);
+    // Opened first: an output that cannot be written is told before the chord is summed.
     AudioFileWriter writer(output, rate, chord.channelCount(), AudioFileWriter::SampleFormat::pcm16);
-    writer.write(chord);
+    {
+        // Summed twice, through to find its level and then as it is written.
+        ProgressBar bar(console.err, console.progress, 2 * chord.frames(), "generating");
+        chord.findLevel([&](std::size_t summed) { bar.update(summed); });
+        std::vector<float> block(8192);
+        float* const channels[] = {block.data()};
+        for (std::size_t written = 0; const std::size_t frames = chord.read(channels, block.size());) {
+            writer.write(channels, frames);
+            written += frames;
+            bar.update(chord.frames() + written);
+        }
+    }
     writer.commit();
     char text[64];
     std::snprintf(text, sizeof text, "%.3f s at %d Hz", chord.seconds(), rate);
@@ -359,6 +399,57 @@ int showCommand(const std::vector<std::string>& arguments, const Console& consol
     return status;
 }
 
+int runCommand(const std::vector<std::string>& arguments, const Console& console, const ShowWindow& showWindow)
+{
+    if (arguments.empty())
+        usageError("no command given (see '" + std::string(programName) + " help')");
+    const std::string& command = arguments.front();
+    if (command == "help" || command == "--help" || command == "-h") {
+        if (arguments.size() > 2)
+            usageError("help takes one command, got '" + arguments[2] + "'");
+        const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
+        console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
+        return static_cast<int>(ExitCode::success);
+    }
+    if (command == "--version") {
+        expectNoArguments(arguments);
+        console.out << versionText() << "\n";
+        return static_cast<int>(ExitCode::success);
+    }
+    if (command == "render")
+        return renderCommand(arguments, console);
+    if (command == "validate")
+        return validateCommand(arguments, console);
+    if (command == "list")
+        return listCommand(arguments, console);
+    if (command == "params")
+        return paramsCommand(arguments, console);
+    if (command == "carrier")
+        return carrierCommand(arguments, console);
+    if (command == "show")
+        return showCommand(arguments, console, showWindow);
+    usageError("unknown command '" + command + "' (see '" + programName + " help')");
+}
+
+// Runs body (which returns an exit status) and turns what it throws into one: a help asked for
+// is printed as `help <command>` prints it, a failure reported as one line. Nothing leaves: the
+// help is printed by run, which catches in turn.
+template <typename Body>
+int reportingFailures(const Console& console, const Body& body)
+{
+    try {
+        return body();
+    } catch (const HelpAsked& asked) {
+        return run({"help", asked.command}, console);
+    } catch (const HostError& error) {
+        return report(console, error);
+    } catch (const std::exception& error) {
+        return report(console, HostError(ExitCode::failed, error.what()));
+    } catch (...) {
+        return report(console, HostError(ExitCode::failed, "an unexpected failure"));
+    }
+}
+
 } // namespace
 
 std::string helpText()
@@ -372,15 +463,13 @@ Commands ('zindle-host <command> --help' shows one alone):
 )";
     for (const CommandHelp& command : commandHelp)
         text.append("  ").append(command.synopsis).append("\n").append(command.text);
-    text += R"(  --version
-        Prints the program's name and version.
-
+    text += R"(
 Effects are found in the directories of ZINDLE_COMPONENT_PATH (colon-separated), then in
 lib/zindle/Components of the tree this program is in, then in ~/.local/lib/zindle/Components.
 
-A render prints a progress bar on standard error when that is a terminal, and a summary on
-standard output: peak and RMS levels of the inputs and the output in dBFS, the audio's
-length, the time taken and the real-time factor.
+render and carrier print a progress bar on standard error when that is a terminal. A render
+prints a summary on standard output: peak and RMS levels of the inputs and the output in
+dBFS, the audio's length, the time taken and the real-time factor.
 
 Exit status:
   0  success
@@ -411,8 +500,10 @@ std::string commandHelpText(std::string_view command)
                    + std::string(help.text);
     }
     std::string names;
-    for (const CommandHelp& help : commandHelp)
-        names.append(names.empty() ? "" : ", ").append(help.name);
+    for (const CommandHelp& help : commandHelp) {
+        if (!help.name.starts_with('-'))
+            names.append(names.empty() ? "" : ", ").append(help.name);
+    }
     usageError("help: no command '" + std::string(command) + "' (the commands are " + names + ")");
 }
 
@@ -424,56 +515,18 @@ int report(const Console& console, const HostError& error)
 
 std::optional<int> checkShowArguments(const std::vector<std::string>& arguments, const Console& console)
 {
-    try {
+    bool good = false;
+    const int status = reportingFailures(console, [&] {
         parseShowOptions(arguments);
-        return std::nullopt;
-    } catch (const HelpAsked& asked) {
-        console.out << commandHelpText(asked.command);
+        good = true;
         return static_cast<int>(ExitCode::success);
-    } catch (const HostError& error) {
-        return report(console, error);
-    }
+    });
+    return good ? std::nullopt : std::optional<int>(status);
 }
 
 int run(const std::vector<std::string>& arguments, const Console& console, const ShowWindow& showWindow)
 {
-    try {
-        const std::string command = arguments.empty() ? std::string() : arguments.front();
-        if (command == "help" || command == "--help" || command == "-h") {
-            if (arguments.size() > 2)
-                usageError("help takes one command, got '" + arguments[2] + "'");
-            const bool aboutHelp = arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h");
-            console.out << (arguments.size() == 1 ? helpText() : commandHelpText(aboutHelp ? "help" : arguments[1]));
-            return static_cast<int>(ExitCode::success);
-        }
-        if (command == "--version") {
-            expectNoArguments(arguments);
-            console.out << versionText() << "\n";
-            return static_cast<int>(ExitCode::success);
-        }
-        if (command == "render")
-            return renderCommand(arguments, console);
-        if (command == "validate")
-            return validateCommand(arguments, console);
-        if (command == "list")
-            return listCommand(arguments, console);
-        if (command == "params")
-            return paramsCommand(arguments, console);
-        if (command == "carrier")
-            return carrierCommand(arguments, console);
-        if (command == "show")
-            return showCommand(arguments, console, showWindow);
-        usageError(command.empty() ? "no command given (see '" + std::string(programName) + " help')"
-                                   : "unknown command '" + command + "' (see '" + programName + " help')");
-    } catch (const HelpAsked& asked) {
-        console.out << commandHelpText(asked.command);
-        return static_cast<int>(ExitCode::success);
-    } catch (const HostError& error) {
-        return report(console, error);
-    } catch (const std::exception& error) {
-        console.err << programName << ": " << error.what() << "\n";
-        return static_cast<int>(ExitCode::failed);
-    }
+    return reportingFailures(console, [&] { return runCommand(arguments, console, showWindow); });
 }
 
 } // namespace zindlehost

@@ -8,18 +8,20 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 
 #include <unistd.h>
 
-int main(int argc, char** argv)
+namespace {
+
+int runProgram(int argc, char** argv, const zindlehost::Console& console, zindlehost::CheckedOutput& standardOutput)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    zindlehost::CheckedOutput standardOutput(STDOUT_FILENO);
-    std::ostream out(&standardOutput);
-    const zindlehost::Console console{out, std::cerr, isatty(STDERR_FILENO) == 1};
+    std::ostream& out = console.out;
     // Results that cannot be written (a full disk) fail the command that made them, saying why.
     const auto finished = [&](int status) {
         out.flush();
@@ -58,4 +60,26 @@ int main(int argc, char** argv)
     if (const int signalNumber = zindlehost::signalThatEndedTheShow())
         zindlehost::endBySignal(signalNumber);
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which the command reports as
+    // it reports a full disk, removing its temporary output; the signal would end the program
+    // mid-write, silently, and leave that file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    zindlehost::CheckedOutput standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
+    const zindlehost::Console console{out, std::cerr, isatty(STDERR_FILENO) == 1};
+    try {
+        return runProgram(argc, argv, console, standardOutput);
+    } catch (const std::exception& error) {
+        // run reports what a command throws; this is what starting one may throw.
+        return zindlehost::report(console, zindlehost::HostError(zindlehost::ExitCode::failed, error.what()));
+    } catch (...) {
+        return zindlehost::report(console,
+                                  zindlehost::HostError(zindlehost::ExitCode::failed, "an unexpected failure"));
+    }
 }

@@ -329,7 +329,8 @@ class ScaledHostTest : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(ScaledHostTest, ScalesUniformlyFromTheTopLeftAndMapsClicks)
 {
     const ScaleCase& c = GetParam();
-    ui::ScaledHost host(QSizeF(640, 480));
+    const QColor background(0x17, 0x18, 0x1c);
+    ui::ScaledHost host(QSizeF(640, 480), background);
     auto* design = new ui::Stack(ui::Axis::overlay, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* target = design->add(new Probe({40, 20}), ui::Placement{{}, {}, QPointF(600, 460)});
     host.setContent(design);
@@ -346,10 +347,12 @@ TEST_P(ScaledHostTest, ScalesUniformlyFromTheTopLeftAndMapsClicks)
     EXPECT_NEAR(target->presses[0].x(), 10, 1.0 / c.scale);
     EXPECT_NEAR(target->presses[0].y(), 5, 1.0 / c.scale);
 
-    // Past the design (right or below it) nothing is hit.
-    QTest::mouseClick(host.viewport(), Qt::LeftButton, {}, QPoint(c.window.width() - 1, c.window.height() - 1));
+    // Past the design (right or below it) nothing is hit, and the design's background shows.
+    const QPoint corner(c.window.width() - 1, c.window.height() - 1);
+    QTest::mouseClick(host.viewport(), Qt::LeftButton, {}, corner);
     if (c.window.width() > 640 * c.scale + 1 || c.window.height() > 480 * c.scale + 1) {
         EXPECT_EQ(target->presses.size(), 1u);
+        EXPECT_EQ(host.grab().toImage().pixelColor(corner).name().toStdString(), background.name().toStdString());
     }
 }
 
@@ -542,7 +545,7 @@ TEST(ViewTest, PicksTheImageScaleThroughEveryTransform)
     EXPECT_DOUBLE_EQ(rendered.seen, 2);
 
     // Inside a design scaled by 3.
-    ui::ScaledHost host(QSizeF(100, 100));
+    ui::ScaledHost host(QSizeF(100, 100), Qt::black);
     auto* design = ui::zstack();
     auto* scaled = design->add(new ScaleProbe);
     scaled->setNaturalSize({10, 10});

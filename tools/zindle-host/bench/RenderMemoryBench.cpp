@@ -18,7 +18,6 @@
 #include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/Console.h"
 #include "tools/zindle-host/EffectInstance.h"
-#include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/LoopResampler.h"
 #include "tools/zindle-host/OfflineRenderer.h"
 #include "tools/zindle-host/RenderCommand.h"
@@ -166,7 +165,7 @@ int child(int argc, char** argv)
             renderWholeFiles(argv[3], argv[4], argv[5]);
         else
             renderStreaming(argv[3], argv[4], argv[5]);
-    } catch (const HostError& error) {
+    } catch (const std::exception& error) {
         std::cerr << design << ": " << error.what() << "\n";
         return 1;
     }
@@ -259,6 +258,7 @@ int main(int argc, char** argv)
         result = 1;
     }
     benchmark::Shutdown();
-    std::filesystem::remove_all(r.folder);
+    std::error_code error; // what cannot be removed stays; the results stand
+    std::filesystem::remove_all(r.folder, error);
     return result;
 }

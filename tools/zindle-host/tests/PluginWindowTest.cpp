@@ -87,5 +87,43 @@ TEST(PluginWindowTest, CtrlCEndsTheShowLikeClosingTheWindow)
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+// Enlarged past the design's proportions, the window shows the design scaled from its top left
+// and, beside it or below it, the design's own background: never the white of an empty view.
+// The wide window's picture is left in the build tree (show-window.png) to be looked at.
+TEST(PluginWindowTest, PaintsWhatLiesOutsideTheDesignInTheDesignsBackground)
+{
+    const struct {
+        QSize window;
+        QRect outside; // clear of the design's edge, which its last row or column may blend
+        QPoint besideTheSkin; // the design's background, where the modern skin leaves 16 points
+    } cases[] = {
+        {{1280, 600}, {801, 0, 479, 600}, {8, 300}},  // scale 1.25: the design takes 800 x 600
+        {{640, 960}, {0, 481, 640, 479}, {630, 240}}, // scale 1: 640 x 480
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width()) + " x " + std::to_string(c.window.height()));
+        ShowSession session(ShowOptions{});
+        const std::unique_ptr<QWidget> window = makePluginWindow(session);
+        window->resize(c.window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        ASSERT_EQ(picture.size(), c.window);
+        if (c.window.width() > c.window.height())
+            picture.save(ZINDLE_SHOW_WINDOW_PICTURE);
+
+        const QRgb background = picture.pixel(c.besideTheSkin);
+        EXPECT_NE(QColor(background), QColor(Qt::white));
+        int other = 0;
+        for (int y = c.outside.top(); y <= c.outside.bottom(); ++y)
+            for (int x = c.outside.left(); x <= c.outside.right(); ++x)
+                other += picture.pixel(x, y) != background;
+        EXPECT_EQ(other, 0) << "of " << c.outside.width() * c.outside.height() << " pixels outside the design; "
+                            << QColor(picture.pixel(c.outside.center())).name().toStdString() << " at its middle, "
+                            << "not " << QColor(background).name().toStdString();
+    }
+}
+
 } // namespace
 } // namespace zindlehost

@@ -246,10 +246,10 @@ public:
     std::string output()
     {
         readTerminal();
-        return terminal_ >= 0 ? terminalText_ : contents(outPath_);
+        return terminal_ >= 0 ? terminalText_ : TempDirectory::contentsOf(outPath_);
     }
     /// Standard error, when it is not on the terminal.
-    std::string errors() const { return contents(errPath_); }
+    std::string errors() const { return TempDirectory::contentsOf(errPath_); }
 
     /// Once it has ended: the most resident memory that it, or any process it waited for (and so
     /// on down), held at once, from the kernel's count; at least what this process held as it
@@ -264,12 +264,6 @@ private:
             result.push_back(word.data());
         result.push_back(nullptr);
         return result;
-    }
-
-    static std::string contents(const std::filesystem::path& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
     // Takes what is there: the program must never block on a full terminal.

@@ -1,9 +1,13 @@
 #include "tools/zindle-host/CarrierGenerator.h"
 #include "tools/zindle-host/LevelMeter.h"
 
+#include "WholeBufferChord.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace zindlehost {
@@ -108,6 +112,52 @@ TEST(CarrierGenerator, StaysBelowNyquistAtLowRates)
         folded += 2.0 * (re * re + im * im) / static_cast<double>(x.size());
     }
     EXPECT_LT(folded / total, 1e-6);
+}
+
+// The chord is made a block at a time and gives the samples of the whole-buffer sum it
+// replaced, bit for bit, whatever the blocks it is read in and wherever a seek goes.
+TEST(CarrierGenerator, StreamsTheSamplesOfTheWholeBufferSum)
+{
+    const auto sameBits = [](const float* a, const float* b, std::size_t count) {
+        return std::memcmp(a, b, count * sizeof(float)) == 0;
+    };
+    const struct {
+        double rate;
+        double seconds;
+    } cases[] = {{8000, 0.5}, {22050, 0.7}, {44100, 0.3}, {384000, 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.seconds) + " s");
+        const AudioData expected = test::wholeBufferChord(c.rate, c.seconds);
+        const std::vector<float>& x = expected.channels[0];
+
+        const AudioData whole = makeCarrierChord(c.rate, c.seconds);
+        ASSERT_EQ(whole.frames(), x.size());
+        EXPECT_TRUE(sameBits(whole.channels[0].data(), x.data(), x.size()));
+
+        // Blocks of uneven sizes, across the chord's own blocks of 256.
+        CarrierChord chord(c.rate, c.seconds);
+        std::vector<float> read(x.size() + 1);
+        std::size_t done = 0;
+        for (std::size_t i = 0; done < x.size(); ++i) {
+            float* const at[] = {read.data() + done};
+            const std::size_t size = std::array<std::size_t, 4>{1, 7, 300, 1000}[i % 4];
+            const std::size_t got = chord.read(at, size);
+            ASSERT_EQ(got, std::min(size, x.size() - done));
+            done += got;
+        }
+        float* const past[] = {read.data() + done};
+        EXPECT_EQ(chord.read(past, 1), 0u) << "the end";
+        EXPECT_TRUE(sameBits(read.data(), x.data(), x.size()));
+
+        // A seek, before the level is found and after.
+        CarrierChord sought(c.rate, c.seconds);
+        for (const std::size_t frame : {x.size() / 3, std::size_t{1}, x.size() - 5}) {
+            sought.seek(frame);
+            float* const into[] = {read.data()};
+            ASSERT_EQ(sought.read(into, x.size()), x.size() - frame);
+            EXPECT_TRUE(sameBits(read.data(), x.data() + frame, x.size() - frame)) << "from frame " << frame;
+        }
+    }
 }
 
 } // namespace
