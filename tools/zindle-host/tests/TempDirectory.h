@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,15 @@ private:
     QTemporaryDir directory_{QDir::tempPath() + QStringLiteral("/zindle-host-test-XXXXXX")};
     std::filesystem::path path_;
 };
+
+/// The bytes of the file at path from offset from on, up to offset to (or its end).
+inline std::string fileBytes(const std::filesystem::path& path, std::size_t from = 0, std::size_t to = SIZE_MAX)
+{
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(from));
+    std::string bytes(std::istreambuf_iterator<char>(file), {});
+    return bytes.substr(0, to - std::min(from, to));
+}
 
 inline AudioData makeAudio(double sampleRate, std::vector<std::vector<float>> channels)
 {
