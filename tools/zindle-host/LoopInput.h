@@ -33,7 +33,6 @@ public:
 
     /// What the player reads: what is held, its period known, else the file as it is read.
     LoopSource source();
-    bool isHeld() const { return held_.has_value(); }
 
 private:
     SignalReader& file_;

@@ -285,9 +285,9 @@ std::optional<std::size_t> readsOfThread(const std::string& name)
 }
 
 // A loop as short as a frame: show's reading thread takes it from memory, not from its file a
-// frame at a time (a seek and a read for every frame played took half a core). A short carrier
-// is held as a render holds one; a voice within what the reader reads at once goes round in
-// its buffer. Neither makes a system call while the show plays.
+// frame at a time (a seek and a read for every frame played). A short carrier is held as a
+// render holds one; a voice within what the reader reads at once goes round in its buffer.
+// Neither makes a system call while the show plays.
 TEST_F(InputFiles, ShowReadsShortLoopsOnce)
 {
     const auto oneFrame = directory.writeAudio("one-frame.wav", mono(44100, 1, 110.0));

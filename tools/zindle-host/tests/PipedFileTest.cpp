@@ -42,9 +42,9 @@ sf_count_t framesIn(SNDFILE* file)
 }
 
 // Looking at a pipe's head takes nothing from it, and waits for what it needs as a read would:
-// for a writer that has written nothing yet (it once took an empty pipe for a stream and read
-// FLAC from it, which libsndfile cannot), and for one whose header comes in pieces. A FLAC
-// stream is saved, a WAV stream left to be read as it comes; each reads whole.
+// for a writer that has written nothing yet (an empty pipe tells nothing; taken for a stream,
+// a FLAC one is lost), and for one whose header comes in pieces. A FLAC stream is saved, a WAV
+// stream left to be read as it comes; each reads whole.
 TEST(PipedFile, WaitsForWhatItsWriterHasNotWrittenYet)
 {
     const test::TempDirectory directory;
