@@ -4,6 +4,8 @@
 #include "Zindle/LinkMessage.h"
 #include "Zindle/SocketAddress.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <QDeadlineTimer>
 
 #include <algorithm>
@@ -17,23 +19,6 @@
 namespace zindleapp {
 
 namespace {
-
-// A socket descriptor that closes itself.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Waits until fd is ready for events or the deadline passes.
 bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
@@ -184,7 +169,7 @@ bool SingleInstance::handOver(const QStringList& urls, int handOverTime)
     // The running instance may still be on its way to listening, or may have dropped this
     // launch among a crowd of others: try until the time is up.
     while (!deadline.hasExpired()) {
-        const Descriptor socket(connectTo(socketPath_));
+        const foundation::FileDescriptor socket(connectTo(socketPath_));
         if (socket.get() >= 0) {
             reached = true;
             const std::optional<uid_t> peer = peerUser(socket.get());

@@ -34,6 +34,11 @@ enum class PastMost {
 std::optional<AudioData> readToEnd(SignalReader& reader, std::size_t most = SIZE_MAX, std::size_t reserve = 0,
                                    PastMost past = PastMost::readOn);
 
+/// The most frames of a loop from a file that are held in memory: a loop that short is read
+/// once however often it repeats, not from its file again each time round (a tiny one a few
+/// frames at a time); a longer one is read from its file again as it goes round.
+inline constexpr std::size_t mostLoopFramesHeld = std::size_t{1} << 20;
+
 /// The most samples (frames times channels) of a loop read from a stream that cannot be read
 /// again (a pipe) that are kept in memory: 128 MiB of them.
 inline constexpr std::size_t mostStreamedLoopSamples = std::size_t{1} << 25;

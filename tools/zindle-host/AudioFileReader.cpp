@@ -2,6 +2,7 @@
 
 #include "tools/zindle-host/AudioData.h"
 #include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/PipedFile.h"
 
 #include <sndfile.h>
 
@@ -46,9 +47,9 @@ AudioFileReader::AudioFileReader(std::filesystem::path path, std::string role, s
     const SF_INFO info = open();
     sampleRate_ = info.samplerate;
     channels_ = static_cast<std::size_t>(info.channels);
+    format_ = info.format;
     framesClaimed_ = static_cast<std::size_t>(info.frames);
     seeksExactly_ = seeksExactly(info);
-    canReadAgain_ = info.seekable != 0;
     buffer_.resize(bufferFrames * channels_);
 }
 
@@ -56,16 +57,29 @@ AudioFileReader::~AudioFileReader() { close(); }
 
 SF_INFO AudioFileReader::open()
 {
-    std::error_code error;
-    const auto status = std::filesystem::status(path_, error);
-    if (!std::filesystem::exists(status))
-        inputError(role_, path_, "does not exist");
-    if (std::filesystem::is_directory(status))
-        inputError(role_, path_, "is a directory, not an audio file");
-
+    if (!pipe_) { // a pipe, opened once, stays
+        std::error_code error;
+        const auto status = std::filesystem::status(path_, error);
+        if (!std::filesystem::exists(status))
+            inputError(role_, path_, "does not exist");
+        if (std::filesystem::is_directory(status))
+            inputError(role_, path_, "is a directory, not an audio file");
+        // The file's kind tells, not what libsndfile calls seekable: a file of GSM in WAV is not
+        // to it, yet opens afresh; an MP3 stream in a pipe is.
+        canReadAgain_ = std::filesystem::is_regular_file(status) || std::filesystem::is_block_file(status);
+        if (std::filesystem::is_fifo(status)) {
+            pipe_ = std::make_unique<PipedFile>(path_, role_);
+            canReadAgain_ = pipe_->isSaved();
+        }
+    }
     SF_INFO info{};
     errno = 0;
-    file_ = sf_open(path_.c_str(), SFM_READ, &info);
+    if (!pipe_)
+        file_ = sf_open(path_.c_str(), SFM_READ, &info);
+    else if (pipe_->isSaved())
+        file_ = sf_open(pipe_->savedPath().c_str(), SFM_READ, &info);
+    else
+        file_ = sf_open_fd(pipe_->pipe(), SFM_READ, &info, SF_FALSE);
     if (!file_) {
         if (sf_error(nullptr) == SF_ERR_SYSTEM && errno != 0)
             inputError(role_, path_, std::string("cannot be read: ") + std::strerror(errno));
@@ -96,7 +110,7 @@ void AudioFileReader::close()
 
 bool AudioFileReader::refill()
 {
-    if (ended_)
+    if (ended_ || !file_)
         return false;
     // A damaged header may promise more than there is: the end is where reading stops.
     const sf_count_t read = sf_readf_float(file_, buffer_.data(), static_cast<sf_count_t>(bufferFrames));
@@ -135,6 +149,13 @@ void AudioFileReader::seek(std::size_t frame)
     // nothing (a pipe already drained).
     if (!canReadAgain_)
         inputError(role_, path_, "cannot be read again (a pipe)");
+    // Within what was last read: a loop shorter than the buffer goes round with no system call.
+    const std::size_t bufferFirst = position_ - bufferStart_;
+    if (frame >= bufferFirst && frame <= bufferFirst + bufferEnd_) {
+        bufferStart_ = frame - bufferFirst;
+        position_ = frame;
+        return;
+    }
     bufferStart_ = bufferEnd_ = 0;
     ended_ = false;
     if (seeksExactly_ && sf_seek(file_, static_cast<sf_count_t>(frame), SEEK_SET) == static_cast<sf_count_t>(frame)) {
@@ -144,8 +165,14 @@ void AudioFileReader::seek(std::size_t frame)
     // Past the end, or a file a seek would not land exactly in: read up to the frame from the
     // start, as one reading on would have.
     close();
-    if (static_cast<std::size_t>(open().channels) != channels_)
+    // The loops and the effect were set up for the file as it was first opened; another (one
+    // replaced between loops) would play at a wrong rate, or loop at a wrong length.
+    const SF_INFO info = open();
+    if (info.samplerate != sampleRate_ || static_cast<std::size_t>(info.channels) != channels_
+        || info.format != format_ || static_cast<std::size_t>(info.frames) != framesClaimed_) {
+        close();
         inputError(role_, path_, "changed while it was read");
+    }
     for (std::size_t skipped = 0; skipped < frame && refill();) {
         const std::size_t count = std::min(frame - skipped, bufferEnd_);
         bufferStart_ = count;

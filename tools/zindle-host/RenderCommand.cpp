@@ -106,10 +106,9 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
     // may tell wrong and a loop must have right. A short carrier is kept as it is read, so that
     // a loop is read once however often it repeats; a longer one is read from its file again
     // each time round, unless the file is a stream that cannot be read again.
-    constexpr std::size_t mostCarrierFramesKept = std::size_t{1} << 20;
     MeteredReader carrierMeter(carrierFile);
     const std::optional<AudioData> keptCarrier =
-        carrierFile.canReadAgain() ? readToEnd(carrierMeter, mostCarrierFramesKept)
+        carrierFile.canReadAgain() ? readToEnd(carrierMeter, mostLoopFramesHeld)
                                    : keepStreamedLoop(carrierMeter, "carrier file", options.carrier);
 
     // Every identifier and value is checked before the first one is set.

@@ -17,22 +17,6 @@ std::filesystem::path exampleCarrierPath()
     return foundation::Bundle::main().bundlePath() / "examples" / "carrier.wav";
 }
 
-namespace {
-
-// A file plays as it is read, its loop as long as its reading finds it. A stream that cannot
-// be read again is kept whole as it is read, and plays from memory.
-LoopSource loopOf(AudioFileReader& file, std::optional<AudioData>& kept, std::optional<AudioDataReader>& keptReader,
-                  const std::string& role, const std::filesystem::path& path)
-{
-    if (file.canReadAgain())
-        return {file, std::nullopt};
-    kept.emplace(keepStreamedLoop(file, role, path));
-    keptReader.emplace(*kept);
-    return {*keptReader, kept->frames()};
-}
-
-} // namespace
-
 ShowSession::ShowSession(const ShowOptions& options)
     : voicePath_(options.voice.empty() ? exampleVoicePath() : options.voice),
       carrierPath_(options.carrier.empty() ? exampleCarrierPath() : options.carrier)
@@ -46,9 +30,12 @@ ShowSession::ShowSession(const ShowOptions& options)
     for (const auto& [parameter, value] : resolveSettings(effect_->parameterTree(), options.settings))
         effect_->setParameter(*parameter, value);
 
-    const LoopSource voice = loopOf(*voiceFile_, keptVoice_, keptVoiceReader_, "voice file", voicePath_);
-    const LoopSource carrier = loopOf(*carrierFile_, keptCarrier_, keptCarrierReader_, "carrier file", carrierPath_);
-    player_ = std::make_unique<LoopPlayer>(effect_->unit(), voice, carrier,
+    // A short carrier is held, as a render holds one; the voice is read as it plays, as a render
+    // reads it.
+    voiceLoop_.emplace(*voiceFile_, voiceFile_->canReadAgain(), LoopInput::Hold::ifStreamed, "voice file", voicePath_);
+    carrierLoop_.emplace(*carrierFile_, carrierFile_->canReadAgain(), LoopInput::Hold::ifShort, "carrier file",
+                         carrierPath_);
+    player_ = std::make_unique<LoopPlayer>(effect_->unit(), voiceLoop_->source(), carrierLoop_->source(),
                                            openAudioOutput(voiceFile_->sampleRate(), silentBlockSize));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/EffectInstance.h"
+#include "tools/zindle-host/LoopInput.h"
 #include "tools/zindle-host/LoopPlayer.h"
 #include "tools/zindle-host/ParameterArguments.h"
 
@@ -41,7 +41,8 @@ public:
     /// effect, applies the settings in order as a host does, and opens the audio output (JACK,
     /// else silence at the voice's rate), which both files will be resampled to as they play.
     /// The files are read as they play; a stream that cannot be read again (a pipe) is kept
-    /// whole as it is read first, up to mostStreamedLoopSamples. Nothing plays yet. Throws
+    /// whole as it is read first, up to mostStreamedLoopSamples, and a short carrier is held
+    /// (see LoopInput). Nothing plays yet. Throws
     /// HostError: inputFile for a missing, unreadable or unsupported file (one at a rate the
     /// effect does not run at included, as for a render, or a pipe past that bound), usage for
     /// an unknown parameter or a bad value, effect when the effect is missing or does not load.
@@ -78,11 +79,8 @@ private:
     std::filesystem::path carrierPath_;
     std::unique_ptr<AudioFileReader> voiceFile_;
     std::unique_ptr<AudioFileReader> carrierFile_;
-    // A stream's frames, kept whole, and their reader.
-    std::optional<AudioData> keptVoice_;
-    std::optional<AudioData> keptCarrier_;
-    std::optional<AudioDataReader> keptVoiceReader_;
-    std::optional<AudioDataReader> keptCarrierReader_;
+    std::optional<LoopInput> voiceLoop_;
+    std::optional<LoopInput> carrierLoop_;
     std::unique_ptr<EffectInstance> effect_;
     std::unique_ptr<LoopPlayer> player_; // last: it goes first, before what it reads and plays
 };

@@ -137,7 +137,7 @@ TEST_F(HostCommandLine, AFileSizeLimitIsAnOutputError)
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"})
             << "no hidden temporary file";
-        EXPECT_EQ(test::TempDirectory::contentsOf(output), oldOutput);
+        EXPECT_EQ(test::fileBytes(output), oldOutput);
     }
 }
 

@@ -28,11 +28,12 @@ struct CommandResult {
     std::string err;
 };
 
-/// One command line through the tool's logic, in this process.
-inline CommandResult runInProcess(const std::vector<std::string>& arguments)
+/// One command line through the tool's logic, in this process; show shows its session through
+/// window, when one is given.
+inline CommandResult runInProcess(const std::vector<std::string>& arguments, const ShowWindow& window = {})
 {
     std::ostringstream out, err;
-    const int code = run(arguments, Console{out, err, false});
+    const int code = run(arguments, Console{out, err, false}, window);
     return {code, out.str(), err.str()};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PipeFeeder.h"
 #include "TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -29,72 +30,6 @@ extern char** environ;
 
 namespace zindlehost::test {
 
-/// Writes a file's bytes into a pipe, or a named pipe, on a thread of its own, as the program
-/// before a pipeline's would; then closes it. A named pipe is opened once its reader has opened
-/// it, and given up after a deadline when none does. A reader that goes away early ends the
-/// writing. Joined when it goes. The test's thread only.
-class PipeFeeder {
-public:
-    /// Into descriptor, the write end of a pipe, which the feeder takes over.
-    PipeFeeder(std::filesystem::path source, int descriptor)
-        : thread_([this, source = std::move(source), descriptor] { feed(source, descriptor); })
-    {
-    }
-    /// Into the named pipe at fifo.
-    PipeFeeder(std::filesystem::path source, std::filesystem::path fifo)
-        : thread_([this, source = std::move(source), fifo = std::move(fifo)] {
-              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-              int descriptor = -1;
-              while ((descriptor = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
-                     && !stop_ && std::chrono::steady_clock::now() < deadline)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              if (descriptor >= 0) {
-                  fcntl(descriptor, F_SETFL, 0);
-                  feed(source, descriptor);
-              }
-          })
-    {
-    }
-    ~PipeFeeder()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-
-    PipeFeeder(const PipeFeeder&) = delete;
-    PipeFeeder& operator=(const PipeFeeder&) = delete;
-
-private:
-    void feed(const std::filesystem::path& source, int descriptor)
-    {
-        // A reader gone is EPIPE here, not the end of the test process.
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        std::ifstream file(source, std::ios::binary);
-        std::vector<char> buffer(65536);
-        bool open = true;
-        while (open && file.read(buffer.data(), std::streamsize(buffer.size())).gcount() > 0) {
-            const char* next = buffer.data();
-            for (auto left = static_cast<std::size_t>(file.gcount()); open && left > 0;) {
-                const ssize_t written = write(descriptor, next, left);
-                if (written < 0 && errno == EINTR)
-                    continue;
-                open = written > 0;
-                next += std::max<ssize_t>(written, 0);
-                left -= static_cast<std::size_t>(std::max<ssize_t>(written, 0));
-            }
-        }
-        close(descriptor);
-        const timespec now{0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &now); // the SIGPIPE of a write to a reader gone
-    }
-
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 /// How RunningProgram starts the program.
 struct RunOptions {
     /// Changes to the test's environment: "NAME=value" sets, a bare "NAME" removes.
@@ -106,6 +41,9 @@ struct RunOptions {
     std::filesystem::path standardOutput;
     /// A file whose bytes reach standard input through a pipe (not on a terminal).
     std::filesystem::path pipedInput;
+    /// A descriptor standard input reads instead (not on a terminal), such as a pipe's read end
+    /// whose writing the test does itself; the test keeps it.
+    int standardInput = -1;
 };
 
 /// The real program running in the background, for the tests that act on it while it runs:
@@ -160,6 +98,8 @@ public:
             int input[2] = {-1, -1};
             if (!options.pipedInput.empty() && pipe2(input, O_CLOEXEC) == 0)
                 posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+            else if (options.standardInput >= 0)
+                posix_spawn_file_actions_adddup2(&actions, options.standardInput, STDIN_FILENO);
             if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
                 pid_ = -1;
             posix_spawn_file_actions_destroy(&actions);
@@ -246,10 +186,10 @@ public:
     std::string output()
     {
         readTerminal();
-        return terminal_ >= 0 ? terminalText_ : TempDirectory::contentsOf(outPath_);
+        return terminal_ >= 0 ? terminalText_ : fileBytes(outPath_);
     }
     /// Standard error, when it is not on the terminal.
-    std::string errors() const { return TempDirectory::contentsOf(errPath_); }
+    std::string errors() const { return fileBytes(errPath_); }
 
     /// Once it has ended: the most resident memory that it, or any process it waited for (and so
     /// on down), held at once, from the kernel's count; at least what this process held as it

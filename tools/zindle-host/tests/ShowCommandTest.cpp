@@ -77,13 +77,6 @@ ShowWindow watchingWindow(WindowView& view, int exitCode = 0)
     };
 }
 
-test::CommandResult show(const std::vector<std::string>& arguments, const ShowWindow& window)
-{
-    std::ostringstream out, err;
-    const int code = run(arguments, Console{out, err, false}, window);
-    return {code, out.str(), err.str()};
-}
-
 class HostShowCommand : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,9 +95,9 @@ protected:
 
 TEST_F(HostShowCommand, PlaysTheFilesThroughTheSetEffectWhileTheWindowRuns)
 {
-    const auto result = show({"show", "--voice", voicePath.string(), "--carrier", carrierPath.string(), "--set",
-                              "outputGain=-6"},
-                             watchingWindow(window, 7));
+    const auto result = runInProcess(
+        {"show", "--voice", voicePath.string(), "--carrier", carrierPath.string(), "--set", "outputGain=-6"},
+        watchingWindow(window, 7));
     EXPECT_EQ(result.exitCode, 7) << result.err << "the window's status";
     EXPECT_EQ(result.out, "audio: none, rendering silently in real time\n");
     EXPECT_EQ(result.err, "");
@@ -119,7 +112,7 @@ TEST_F(HostShowCommand, PlaysTheFilesThroughTheSetEffectWhileTheWindowRuns)
 
 TEST_F(HostShowCommand, TheExamplesPlayWhenNoFilesAreGiven)
 {
-    const auto result = show({"show"}, watchingWindow(window));
+    const auto result = runInProcess({"show"}, watchingWindow(window));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(window.voice, exampleVoicePath());
     EXPECT_EQ(window.carrier, exampleCarrierPath());
@@ -158,7 +151,7 @@ TEST_F(HostShowCommand, FailuresSayWhyInOneLineAndOpenNoWindow)
         {{"show", "--loud"}, 2, "show: unknown option '--loud'"},
     };
     for (const auto& c : cases) {
-        const auto result = show(c.arguments, watchingWindow(window));
+        const auto result = runInProcess(c.arguments, watchingWindow(window));
         EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
         EXPECT_THAT(result.err, StartsWith("zindle-host: "));
         EXPECT_THAT(result.err, HasSubstr(c.message));
@@ -172,12 +165,12 @@ TEST_F(HostShowCommand, FailuresSayWhyInOneLineAndOpenNoWindow)
 // and the show ends as a failure that says so.
 TEST_F(HostShowCommand, AFileThatCanNoLongerBeReadFailsTheShow)
 {
-    const auto result = show({"show", "--voice", voicePath.string(), "--carrier", carrierPath.string()},
-                             [this](ShowSession& session, const Console&) {
-                                 std::filesystem::resize_file(voicePath, 0);
-                                 waitUntil([&] { return session.player().inputFailure().has_value(); });
-                                 return 0;
-                             });
+    const auto result = runInProcess({"show", "--voice", voicePath.string(), "--carrier", carrierPath.string()},
+                                     [this](ShowSession& session, const Console&) {
+                                         std::filesystem::resize_file(voicePath, 0);
+                                         waitUntil([&] { return session.player().inputFailure().has_value(); });
+                                         return 0;
+                                     });
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, "zindle-host: the voice holds no audio any more\n");
 }

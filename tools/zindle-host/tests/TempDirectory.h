@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,13 +43,6 @@ public:
         return names;
     }
 
-    /// A file's bytes; none when it cannot be read.
-    static std::string contentsOf(const std::filesystem::path& file)
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), {});
-    }
-
     std::filesystem::path writeText(const std::string& name, const std::string& text) const
     {
         std::ofstream(path_ / name) << text;
@@ -69,6 +63,16 @@ private:
     QTemporaryDir directory_{QDir::tempPath() + QStringLiteral("/zindle-host-test-XXXXXX")};
     std::filesystem::path path_;
 };
+
+/// The bytes of the file at path from offset from on, up to offset to (or its end); none when it
+/// cannot be read.
+inline std::string fileBytes(const std::filesystem::path& path, std::size_t from = 0, std::size_t to = SIZE_MAX)
+{
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(from));
+    std::string bytes(std::istreambuf_iterator<char>(file), {});
+    return bytes.substr(0, to - std::min(from, to));
+}
 
 inline AudioData makeAudio(double sampleRate, std::vector<std::vector<float>> channels)
 {
