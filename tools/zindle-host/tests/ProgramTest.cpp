@@ -508,7 +508,8 @@ TEST_F(HostProgram, ValidateReadsTheResourcesTheViewWillReadAndNamesABrokenFile)
         fs::copy(installed.bundlePath, components / installed.bundlePath.filename(), fs::copy_options::recursive);
         c.apply();
         const auto result =
-            test::runProgram({"validate"}, directory, {"ZINDLE_COMPONENT_PATH=" + components.string()}, program);
+            test::runProgram({"validate", "--timeout", au::test::inChildProcessTimeoutOption()}, directory,
+                             {"ZINDLE_COMPONENT_PATH=" + components.string()}, program);
         EXPECT_EQ(result.exitCode, std::string(c.damage) == "none" ? 0 : 1) << c.damage << "\n" << result.out;
         EXPECT_THAT(result.out, HasSubstr("\n" + c.line)) << c.damage;
     }
