@@ -849,11 +849,11 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
         std::string verdict;
         std::string timeout;
     } cases[] = {
-        {"crash", "Verdict: Validation probably crashed\n", "30"},
+        {"crash", "Verdict: Validation probably crashed\n", au::test::inChildProcessTimeoutOption()},
         {"hang", "Verdict: TIMED OUT\n", "1.5"},
         {"crashesAtExit",
          "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks\nVerdict: FAILED\n",
-         "30"},
+         au::test::inChildProcessTimeoutOption()},
         {"hangsAtExit",
          "FAIL  timeout: the validator did not end within " + pastTheChecks
              + " s after its checks; it was stopped\nVerdict: TIMED OUT\n",
