@@ -47,8 +47,8 @@ inline std::chrono::seconds limitPastTheChecks(const ComponentManifest& like)
 }
 
 /// Options that validate an effect again, however recently it passed, within the default limit
-/// stretched for this build (the effect's own validation takes half a minute under
-/// ThreadSanitizer on a loaded machine).
+/// stretched for this build (the effect's own validation took from half a minute to a minute and
+/// a half under ThreadSanitizer on a loaded machine).
 inline ValidationOptions forced()
 {
     ValidationOptions options;
