@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/BuildSlowdown.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -32,7 +34,8 @@ public:
 
     /// The arguments the opener was given, once it has been given at least count of them or
     /// within has passed (the opener runs detached).
-    QStringList arguments(qsizetype count = 1, std::chrono::milliseconds within = std::chrono::seconds(10)) const
+    QStringList arguments(qsizetype count = 1,
+                          std::chrono::milliseconds within = scaledForBuild(std::chrono::seconds(10))) const
     {
         const auto end = std::chrono::steady_clock::now() + within;
         QStringList arguments;

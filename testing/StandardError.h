@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/BuildSlowdown.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -23,8 +24,8 @@ public:
     /// How often it wrote line so far.
     qsizetype count(const QByteArray& line) { return text().count(line); }
     /// Runs the event loop until the program has written line, or has ended, or within has
-    /// passed. Whether it wrote line.
-    bool waitFor(const QByteArray& line, std::chrono::milliseconds within = std::chrono::seconds(20))
+    /// passed (by default as long as runEventLoopUntil waits). Whether it wrote line.
+    bool waitFor(const QByteArray& line, std::chrono::milliseconds within = scaledForBuild(std::chrono::seconds(20)))
     {
         foundation::test::runEventLoopUntil(
             [&] { return text().contains(line) || process_.state() == QProcess::NotRunning; }, within);

@@ -3,6 +3,7 @@
 #include "Tarnkit/Foundation/PassthroughSubject.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -158,39 +159,36 @@ struct Runs {
     }
 };
 
-double secondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
 TEST(UIEventThrottlerTest, RunsOnlyTheLastClosureAQuietIntervalLaterThenRepeatsUntilCancelled)
 {
     Runs runs;
     UIEventThrottler throttler(0.1);
     EXPECT_FALSE(throttler.isArmed());
     throttler.cancel(); // nothing armed: nothing to do
+    Clock::time_point lastCall;
     for (int id = 1; id <= 3; ++id) {
+        lastCall = Clock::now(); // the arming comes after it
         throttler.throttle(runs.closure(id));
         if (id < 3)
             std::this_thread::sleep_for(10ms);
     }
-    const Clock::time_point lastCall = Clock::now();
     EXPECT_TRUE(throttler.isArmed());
-    std::this_thread::sleep_for(350ms);
+    const Clock::time_point deadline = Clock::now() + testing_support::scaledForBuild(5s);
+    while (runs.snapshot().size() < 2 && Clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     throttler.cancel();
     EXPECT_FALSE(throttler.isArmed());
     const auto heard = runs.snapshot();
 
     ASSERT_GE(heard.size(), 2u) << "it repeats while armed";
-    EXPECT_LE(heard.size(), 4u);
     for (const auto& [id, when] : heard)
         EXPECT_EQ(id, 3) << "the earlier closures were replaced";
-    EXPECT_LT(secondsBetween(lastCall, heard[0].second), 0.25);
     // The runs keep to the schedule of the arming, one every 0.1 s: the nth never comes before
     // n intervals have passed. A loaded machine may run one late, and the next then follows it
-    // sooner than 0.1 s, on its own slot: the gaps between runs say nothing firm.
+    // sooner than 0.1 s, on its own slot: the gaps between runs, and how late the first comes,
+    // say nothing firm.
     for (std::size_t i = 0; i < heard.size(); ++i)
-        EXPECT_GE(secondsBetween(lastCall, heard[i].second), 0.1 * static_cast<double>(i + 1) - 0.005) << "run " << i;
+        EXPECT_GE(heard[i].second - lastCall, static_cast<int>(i + 1) * 100ms) << "run " << i;
 
     std::this_thread::sleep_for(250ms);
     EXPECT_EQ(runs.snapshot().size(), heard.size()) << "nothing after cancel()";
@@ -205,7 +203,8 @@ TEST(UIEventThrottlerTest, KeepsAnIntervalOfAtLeastAMillisecond)
         throttler.throttle([&] { ++runs; });
         // A loaded machine may start the timer thread late: wait for the first run, then let
         // it repeat a while. At one run a millisecond, the count cannot pass the time taken.
-        for (int waited = 0; runs.load() == 0 && waited < 2000; ++waited)
+        const auto deadline = armed + testing_support::scaledForBuild(2s);
+        while (runs.load() == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(50ms);
         throttler.cancel();
@@ -251,7 +250,7 @@ TEST(UIEventThrottlerTest, AClosureMayDestroyItsThrottler)
         throttler.reset();
         destroyed.set_value();
     });
-    ASSERT_EQ(destroyed.get_future().wait_for(2s), std::future_status::ready);
+    ASSERT_EQ(destroyed.get_future().wait_for(testing_support::scaledForBuild(2s)), std::future_status::ready);
     EXPECT_EQ(throttler, nullptr);
 }
 

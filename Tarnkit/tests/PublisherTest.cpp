@@ -1,10 +1,10 @@
 #include "Tarnkit/Foundation/PassthroughSubject.h"
 #include "Tarnkit/Foundation/Publisher.h"
 
+#include "platform/foundation/tests/EventLoopWait.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <memory>
@@ -16,20 +16,10 @@
 
 namespace {
 
+using foundation::test::runEventLoopUntil;
 using tarnkit::Cancellable;
 using tarnkit::CancellableSet;
 using tarnkit::PassthroughSubject;
-
-// Runs the event loop until condition holds or a second has passed.
-template <typename Condition>
-bool processUntil(Condition condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 TEST(PassthroughSubject, DeliversToEachSubscriberInOrderUntilCancelled)
 {
@@ -156,7 +146,7 @@ TEST(Publisher, ReceiveOnMainDeliversOnTheMainThreadInOrder)
     });
     worker.join();
     EXPECT_TRUE(heard.empty()); // nothing runs before the main queue does
-    ASSERT_TRUE(processUntil([&] { return finished; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return finished; }));
     ASSERT_EQ(heard.size(), 100u);
     for (int v = 0; v < 100; ++v)
         EXPECT_EQ(heard[std::size_t(v)], v);
@@ -172,7 +162,7 @@ TEST(Publisher, ReceiveOnMainDropsWhatIsQueuedForACancelledSubscriber)
     c.cancel();
     bool drained = false;
     foundation::mainQueue::async([&] { drained = true; });
-    ASSERT_TRUE(processUntil([&] { return drained; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return drained; }));
     EXPECT_EQ(heard, 0);
 }
 

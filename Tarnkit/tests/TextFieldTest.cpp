@@ -7,6 +7,7 @@
 #include "Tarnkit/Foundation/Styles.h"
 #include "Tarnkit/tests/TestColors.h"
 #include "Tarnkit/tests/TestViews.h"
+#include "testing/BuildSlowdown.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -462,9 +463,10 @@ TEST(FieldEditorCaretTest, TheStylesTextColourAtQtsWidthBlinkingAsQtsDoes)
 
         // Blinking: off and on again at the flash time; a key brings it back at once.
         QApplication::setCursorFlashTime(80);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return caretPixels(*field).empty(); }, 3000)) << kind.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !caretPixels(*field).empty(); }, 3000)) << kind.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return caretPixels(*field).empty(); }, 3000)) << kind.name;
+        constexpr int deadline = 3000 * testing_support::buildSlowdown;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return caretPixels(*field).empty(); }, deadline)) << kind.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !caretPixels(*field).empty(); }, deadline)) << kind.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return caretPixels(*field).empty(); }, deadline)) << kind.name;
         QTest::keyClick(&editor, Qt::Key_A);
         QTest::keyClick(&editor, Qt::Key_Backspace);
         EXPECT_FALSE(caretPixels(*field).empty()) << kind.name;

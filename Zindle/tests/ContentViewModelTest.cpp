@@ -195,24 +195,27 @@ TEST(ContentViewModelTest, StatusNotifiesOnlyOnAChangeAndStaysUntilTheNextOutcom
 }
 
 // The real thing: the default lookup and the validation in a child process. The limit is far
-// above what a validation takes on a loaded machine, but for the effect that hangs.
+// above what a validation takes on a loaded machine in this build, but for the effect that
+// hangs.
 struct RealBench {
     explicit RealBench(std::vector<au::ComponentManifest> installed = {},
-                       std::chrono::milliseconds limit = std::chrono::seconds(20))
-        : model(std::make_shared<ContentViewModel>(
+                       std::chrono::milliseconds limit = au::test::inChildProcess().timeout)
+        : answerLimit(limit + 5s),
+          model(std::make_shared<ContentViewModel>(
               installed.empty() ? ContentViewModel::installedComponents()
                                 : ContentViewModel::ComponentLookup(
                                       [installed](const au::ComponentDescription&) { return installed; }),
-              ContentViewModel::validationInChildProcess(limit), 25s, printed))
+              ContentViewModel::validationInChildProcess(limit), answerLimit, printed))
     {
     }
     void validate()
     {
         bool done = false;
         model->validate([&] { done = true; });
-        EXPECT_TRUE(runEventLoopUntil([&] { return done; }, 40s));
+        EXPECT_TRUE(runEventLoopUntil([&] { return done; }, answerLimit + 15s));
     }
     std::ostringstream printed;
+    std::chrono::milliseconds answerLimit;
     std::shared_ptr<ContentViewModel> model;
 };
 
@@ -236,8 +239,8 @@ TEST(ContentViewModelTest, BrokenEffectsAreReportedAndTheApplicationLivesOn)
         const char* line;
         std::chrono::milliseconds limit;
     } cases[] = {
-        {std::filesystem::path(ZINDLE_TEST_COMPONENTS_DIR) / "Test_nan.component", "is NaN", 20s},
-        {misbehaving / "Test_crash.component", "Verdict: Validation probably crashed", 20s},
+        {std::filesystem::path(ZINDLE_TEST_COMPONENTS_DIR) / "Test_nan.component", "is NaN", au::test::inChildProcess().timeout},
+        {misbehaving / "Test_crash.component", "Verdict: Validation probably crashed", au::test::inChildProcess().timeout},
         {misbehaving / "Test_hang.component", "Verdict: TIMED OUT", 1500ms},
     };
     for (const auto& [bundle, line, limit] : cases) {

@@ -4,6 +4,7 @@
 #include "Mossbell/PluginHeaderView.h"
 #include "Mossbell/tests/QStringPrinter.h"
 #include "extension/MainView.h"
+#include "platform/audiounit/tests/ComponentTestSupport.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
 #include "testing/RedirectChain.h"
@@ -73,8 +74,9 @@ TEST_F(InstallTest, TheInstalledProgramsRun)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("ZINDLE_COMPONENT_PATH");
     validate.setProcessEnvironment(environment);
-    validate.start(installed("bin/zindle-host"), {"validate"});
-    ASSERT_TRUE(validate.waitForFinished(60000));
+    validate.start(installed("bin/zindle-host"),
+                   {"validate", "--timeout", QString::fromStdString(au::test::inChildProcessTimeoutOption())});
+    ASSERT_TRUE(validate.waitForFinished(int(std::chrono::milliseconds(au::test::inChildProcess().timeout + 30s).count())));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardError().toStdString();
     EXPECT_THAT(validate.readAllStandardOutput().toStdString(), HasSubstr("Verdict: PASSED"));
 

@@ -4,6 +4,7 @@
 
 #include "Zindle/tests/PrivateTmp.h"
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/BuildSlowdown.h"
 #include "testing/FeedServer.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ protected:
     {
         QProcess& later = launch(arguments, options);
         ASSERT_TRUE(foundation::test::runEventLoopUntil([&] { return later.state() == QProcess::NotRunning; },
-                                                        std::chrono::seconds(15)));
+                                                        testing_support::scaledForBuild(std::chrono::seconds(15))));
         EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     }

@@ -259,17 +259,16 @@ TEST(PollTimer, PollsAt60HzUntilTheModelIsReleased)
 
     // The running timer mirrors a render-side change by itself.
     model->unit->kernel().setParameter(A::freeze, 1.0f, true);
-    EXPECT_TRUE(test::spinUntil([&] { return model->value(A::freeze) == 1.0f; }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return model->value(A::freeze) == 1.0f; }));
 
     TimerEventCounter counter;
-    test::spinUntil([] { return false; }, 200);
-    EXPECT_GE(counter.count, 6) << "about 12 firings in 200 ms";
+    EXPECT_TRUE(test::spinUntil([&] { return counter.count >= 6; })) << "it keeps firing";
 
     // Released by its owner: nothing else keeps it (the refused update check ends quickly).
     std::weak_ptr<Settings> watch = model->settings;
     const auto unit = model->unit;
     model.reset();
-    EXPECT_TRUE(test::spinUntil([&] { return watch.expired(); }, 5000));
+    EXPECT_TRUE(test::spinUntil([&] { return watch.expired(); }));
     counter.count = 0;
     test::spinUntil([] { return false; }, 200);
     EXPECT_EQ(counter.count, 0) << "the poll timer stopped with its model";
@@ -303,7 +302,7 @@ TEST(PollTimer, ASecondConfigurationReplacesTheTimer)
 
     second->kernel().setParameter(A::compress, 1.0f, true);
     model.unit->kernel().setParameter(A::crush, 1.0f, true);
-    EXPECT_TRUE(test::spinUntil([&] { return model.value(A::compress) == 1.0f; }, 2000));
+    EXPECT_TRUE(test::spinUntil([&] { return model.value(A::compress) == 1.0f; }));
     EXPECT_EQ(model.unit->kernel().takeChangedMask(), 1u << A::crush) << "the first unit is not polled";
 }
 

@@ -2,6 +2,7 @@
 
 #include "extension/Settings.h"
 #include "extension/ZindleAudioUnit.h"
+#include "testing/BuildSlowdown.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,9 +17,9 @@ namespace zindle::test {
 /// Runs what is queued for the main thread; timers do not fire (call it on the main thread).
 inline void runMainQueue() { QCoreApplication::sendPostedEvents(); }
 
-/// Spins the event loop (timers and network included) until done() or the time is up;
-/// returns done().
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+/// Spins the event loop (timers and network included) until done() or the time is up (by
+/// default a deadline generous for this build); returns done().
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000 * testing_support::buildSlowdown)
 {
     QElapsedTimer clock;
     clock.start();

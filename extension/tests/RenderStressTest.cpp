@@ -2,6 +2,7 @@
 
 #include "dsp/tests/TestSignals.h"
 #include "platform/audiounit/RenderEventList.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,13 @@ TEST(RenderStress, ParametersChangeFromOtherThreadsWhileRendering)
         EXPECT_FALSE(std::isnan(sink));
     });
 
+    // A loaded or sanitized machine may starve a thread for a while: the stress goes on until
+    // each has had its share.
     std::this_thread::sleep_for(std::chrono::duration<double>(stressSeconds()));
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::scaledForBuild(std::chrono::seconds(30));
+    while ((renders.load() <= 10 || changes.load() <= 1000 || polls.load() <= 10)
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     stop = true;
     renderThread.join();
     controlThread.join();

@@ -182,10 +182,8 @@ TEST(PluginTest, TheInstalledEffectIsFoundAndLoadedFromThePrefix)
 
 TEST(PluginTest, TheEffectPassesValidation)
 {
-    au::ValidationOptions options;
-    options.forceValidation = true;
     std::ostringstream printed;
-    const au::ValidationReport report = au::validateComponent(onlyZindleIn(buildComponents), options, printed);
+    const au::ValidationReport report = au::validateComponent(onlyZindleIn(buildComponents), au::test::forced(), printed);
     std::cout << printed.str();
     EXPECT_EQ(report.result, au::ValidationResult::passed);
     EXPECT_THAT(report.output.front(), HasSubstr("Validating \"Vart: Zindle\" (aufx voco Vart), version "
@@ -196,8 +194,7 @@ TEST(PluginTest, TheEffectPassesValidation)
 // As the host application does it: the handler comes once, while the main thread runs events.
 TEST(PluginTest, ValidationWithResultsAnswersOnce)
 {
-    au::ValidationOptions options;
-    options.forceValidation = true;
+    const au::ValidationOptions options = au::test::forced();
     std::atomic<int> calls{0};
     std::atomic<au::ValidationResult> result{au::ValidationResult::unknown};
     std::vector<std::string> output;
@@ -209,7 +206,7 @@ TEST(PluginTest, ValidationWithResultsAnswersOnce)
                                 result = answer;
                                 ++calls;
                             });
-    ASSERT_TRUE(au::test::runEventsUntil([&] { return calls.load() > 0; }, 60s));
+    ASSERT_TRUE(au::test::runEventsUntil([&] { return calls.load() > 0; }, options.timeout + 10s));
     au::test::runEventsUntil([] { return false; }, 500ms);
     EXPECT_EQ(calls.load(), 1);
     EXPECT_EQ(result.load(), au::ValidationResult::passed);

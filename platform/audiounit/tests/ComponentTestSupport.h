@@ -2,6 +2,7 @@
 
 #include "platform/audiounit/ComponentRegistry.h"
 #include "platform/audiounit/ValidationProcess.h"
+#include "testing/BuildSlowdown.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,6 +46,32 @@ inline std::chrono::seconds limitPastTheChecks(const ComponentManifest& like)
     validateInChildProcess(like, {}, ignored);
     const auto took = std::chrono::steady_clock::now() - started;
     return std::max(std::chrono::seconds(5), std::chrono::ceil<std::chrono::seconds>(3 * took));
+}
+
+/// Options that validate an effect again, however recently it passed, within the default limit
+/// stretched for this build (the effect's own validation took from half a minute to a minute and
+/// a half under ThreadSanitizer on a loaded machine).
+inline ValidationOptions forced()
+{
+    ValidationOptions options;
+    options.forceValidation = true;
+    options.timeout = testing_support::scaledForBuild(options.timeout);
+    return options;
+}
+
+/// The options of a validation in a child process that ends by itself: the default limit,
+/// stretched for this build.
+inline ChildValidationOptions inChildProcess()
+{
+    ChildValidationOptions options;
+    options.timeout = testing_support::scaledForBuild(options.timeout);
+    return options;
+}
+
+/// That limit as a validating command's --timeout takes it, in seconds.
+inline std::string inChildProcessTimeoutOption()
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(inChildProcess().timeout).count());
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

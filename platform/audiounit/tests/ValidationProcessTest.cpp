@@ -48,14 +48,12 @@ std::string joined(const std::vector<std::string>& lines)
 
 TEST(ValidationProcessTest, ASoundEffectPassesAsItDoesInProcess)
 {
-    ValidationOptions inProcess;
-    inProcess.forceValidation = true;
     std::ostringstream ignored;
     for (const ComponentManifest& manifest : {test::testComponent("none"), test::testComponent("mainThreadFactory"),
                                               productEffect()}) {
         std::ostringstream printed;
-        const ValidationReport child = validateInChildProcess(manifest, {}, printed);
-        const ValidationReport here = validateComponent(manifest, inProcess, ignored);
+        const ValidationReport child = validateInChildProcess(manifest, test::inChildProcess(), printed);
+        const ValidationReport here = validateComponent(manifest, test::forced(), ignored);
         EXPECT_EQ(child.result, ValidationResult::passed) << joined(child.output);
         EXPECT_EQ(child.output, here.output) << manifest.name;
         EXPECT_EQ(printed.str(), joined(child.output)) << "each line reaches the stream";
@@ -75,7 +73,7 @@ TEST(ValidationProcessTest, EachWayOfFailingIsReportedAndThisProcessGoesOn)
         ValidationResult result;
         std::string failLine; // the start of one of its FAIL lines
         std::string verdict;
-        std::chrono::milliseconds limit = 30s;
+        std::chrono::milliseconds limit = test::inChildProcess().timeout;
     } cases[] = {
         {"writes NaN", test::testComponent("nan"), ValidationResult::failed,
          "FAIL  render 96000 Hz, 4096 frames: noise: output channel 0, frame 0 of call 1 is NaN", "Verdict: FAILED ("},
@@ -131,7 +129,7 @@ TEST(ValidationProcessTest, AHungEffectLeavesNoProcessBehind)
     pid_t helper = 0;
     ASSERT_TRUE(pids >> child >> helper) << "the effect wrote its process ids";
     EXPECT_TRUE(test::processGone(child)) << "the validator was ended and reaped";
-    EXPECT_TRUE(test::runEventsUntil([&] { return test::processGone(helper); }, 5s))
+    EXPECT_TRUE(test::runEventsUntil([&] { return test::processGone(helper); }, testing_support::scaledForBuild(5s)))
         << "the effect's own helper process went too";
 }
 
@@ -156,7 +154,7 @@ TEST(ValidationProcessTest, WithResultsTheHandlerComesOnceFromAnotherThread)
     ChildValidationOptions options;
     options.timeout = 30s; // the crash ends it
     EXPECT_EQ(validateInChildProcessWithResults(misbehaving("crash"), options, handler), status::ok);
-    ASSERT_TRUE(test::runEventsUntil([&] { return count() == 1; }, 10s));
+    ASSERT_TRUE(test::runEventsUntil([&] { return count() == 1; }, testing_support::scaledForBuild(10s)));
     std::this_thread::sleep_for(100ms);
     const std::lock_guard lock(calls->mutex);
     ASSERT_EQ(calls->seen.size(), 1u);

@@ -19,12 +19,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
-ValidationOptions forced()
-{
-    ValidationOptions options;
-    options.forceValidation = true;
-    return options;
-}
+using test::forced;
 
 std::string joined(const std::vector<std::string>& lines)
 {
@@ -228,7 +223,7 @@ TEST(ValidatorTest, WithResultsCallsTheHandlerOnceWithTheOutput)
     for (const auto& effect : cases) {
         HandlerCalls calls;
         validateWithResults(testComponent(effect.fault), forced(), calls.handler());
-        ASSERT_TRUE(test::runEventsUntil([&] { return calls.count() > 0; }, 20s)) << effect.fault;
+        ASSERT_TRUE(test::runEventsUntil([&] { return calls.count() > 0; }, forced().timeout + 10s)) << effect.fault;
         test::runEventsUntil([] { return false; }, 200ms);
         ASSERT_EQ(calls.count(), 1u) << effect.fault;
         EXPECT_EQ(calls.calls[0].first, effect.result) << effect.fault;
@@ -248,7 +243,7 @@ TEST(ValidatorTest, WithResultsWatchdogStaysQuietAfterTheAnswer)
     {
         HandlerCalls first;
         validateWithResults(testComponent("none"), forced(), first.handler());
-        ASSERT_TRUE(test::runEventsUntil([&] { return first.count() > 0; }, 60s));
+        ASSERT_TRUE(test::runEventsUntil([&] { return first.count() > 0; }, forced().timeout + 10s));
     }
     const auto firstTook =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - firstStarted);
@@ -258,7 +253,7 @@ TEST(ValidatorTest, WithResultsWatchdogStaysQuietAfterTheAnswer)
     options.timeout = std::max<std::chrono::milliseconds>(3s, 3 * firstTook);
     const auto started = std::chrono::steady_clock::now();
     validateWithResults(testComponent("none"), options, calls.handler());
-    ASSERT_TRUE(test::runEventsUntil([&] { return calls.count() > 0; }, 20s));
+    ASSERT_TRUE(test::runEventsUntil([&] { return calls.count() > 0; }, options.timeout + 10s));
     EXPECT_EQ(calls.calls[0].first, ValidationResult::passed);
     test::runEventsUntil([&] { return std::chrono::steady_clock::now() - started > options.timeout + 500ms; },
                          options.timeout + 1s);

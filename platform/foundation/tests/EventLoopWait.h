@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/BuildSlowdown.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -9,11 +11,12 @@
 
 namespace foundation::test {
 
-/// Runs the main event loop until done() holds or the deadline passes (a generous one: the
-/// tests never depend on timing, the deadline only keeps a broken run from hanging). Returns
-/// done().
+/// Runs the main event loop until done() holds or the deadline passes (a generous one, longer
+/// in the sanitizers' builds: the tests never depend on timing, the deadline only keeps a
+/// broken run from hanging). Returns done().
 template <typename Predicate>
-bool runEventLoopUntil(Predicate done, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+bool runEventLoopUntil(Predicate done,
+                       std::chrono::milliseconds deadline = testing_support::scaledForBuild(std::chrono::seconds(20)))
 {
     const QDeadlineTimer timer(deadline);
     QTimer wake; // bounds each wait for events

@@ -2,11 +2,11 @@
 // object (it has no GUI test main), so the test can destroy it.
 
 #include "platform/foundation/Fetch.h"
+#include "platform/foundation/tests/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 
@@ -30,11 +30,7 @@ TEST(FetchShutdown, TheNetworkManagerIsGoneBeforeTheApplicationsServices)
     bool completed = false;
     fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(server.serverPort())),
           [&](FetchResult) { completed = true; });
-    QElapsedTimer waited;
-    waited.start();
-    while (!server.hasPendingConnections() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(server.hasPendingConnections());
+    ASSERT_TRUE(test::runEventLoopUntil([&] { return server.hasPendingConnections(); }));
     ASSERT_EQ(application->findChildren<QNetworkAccessManager*>().size(), 1);
 
     QObject* const raw = application.get();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -356,7 +357,8 @@ TEST(Fetch, ABodyCutShortIsAnError)
 TEST(Fetch, AServerThatNeverAnswersTimesOut)
 {
     LoopbackServer server; // knows no path: accepts, reads the request, says nothing
-    const FetchResult result = fetchAndWait(server.url("/hang"), std::chrono::milliseconds(200));
+    // Time enough for the request to be sent first, however slow the build and the machine.
+    const FetchResult result = fetchAndWait(server.url("/hang"), testing_support::scaledForBuild(std::chrono::seconds(1)));
     EXPECT_EQ(server.asked.size(), 1u);
     EXPECT_EQ(result.error, "the request timed out");
     EXPECT_EQ(result.statusCode, 0);

@@ -3,6 +3,7 @@
 #include "platform/shaderview/ShaderLibrary.h"
 #include "platform/shaderview/ShaderView.h"
 #include "platform/shaderview/tests/GLTesting.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -232,11 +233,13 @@ TEST_F(ShaderViewGLTest, PausedViewDrawsOnlyWhenAskedAndRunningViewKeepsDrawing)
     EXPECT_EQ(probe.frames, before) << "a paused view drew by itself";
 
     view.setNeedsDisplay();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.frames > before; }, 2000)) << "asked for a frame, got none";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.frames > before; }, 2000 * testing_support::buildSlowdown))
+        << "asked for a frame, got none";
 
     view.setPaused(false);
     before = probe.frames;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.frames >= before + 5; }, 3000)) << "a running view stopped drawing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.frames >= before + 5; }, 3000 * testing_support::buildSlowdown))
+        << "a running view stopped drawing";
 }
 
 } // namespace

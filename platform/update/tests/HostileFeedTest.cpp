@@ -5,6 +5,7 @@
 #include "platform/update/FeedAddress.h"
 #include "platform/update/FeedParser.h"
 
+#include "testing/BuildSlowdown.h"
 #include "testing/PeakMemory.h"
 
 #include <gmock/gmock.h>
@@ -99,9 +100,9 @@ TEST(HostileFeed, IsRefusedInWordsAtLittleCost)
 
         EXPECT_THAT(reason, HasSubstr(hostile.reason));
         EXPECT_LE(reported, maximumFeedDepth + 1) << "what came before the fault may be reported, nothing after";
-        // Loose bounds, machines and sanitizers being what they are: these feeds cost seconds
-        // and gigabytes when read as they ask.
-        EXPECT_LT(took, 2s);
+        // Loose bounds, longer in the sanitizers' builds: these feeds cost seconds and gigabytes
+        // when read as they ask, and milliseconds refused.
+        EXPECT_LT(took, testing_support::scaledForBuild(2s));
         if (growth) {
             EXPECT_LT(*growth, 64ll << 20) << "peak memory grew by " << (*growth >> 20) << " MB";
         }

@@ -3,6 +3,8 @@
 #include "tools/zindle-host/EffectInstance.h"
 #include "tools/zindle-host/HostError.h"
 
+#include "platform/audiounit/tests/ComponentTestSupport.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ TEST(HostInspectCommands, ParamsShowsTheTreeInItsOrderWithDefaults)
 
 TEST(HostInspectCommands, ValidatePrintsTheReportAndPasses)
 {
-    const auto result = runInProcess({"validate"});
+    const auto result = runInProcess({"validate", "--timeout", au::test::inChildProcessTimeoutOption()});
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_THAT(result.out, HasSubstr("PASS"));
     EXPECT_THAT(result.out, Not(HasSubstr("FAIL")));

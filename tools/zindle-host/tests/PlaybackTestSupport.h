@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testing/BuildSlowdown.h"
 #include "tools/zindle-host/AudioOutput.h"
 
 #include <array>
@@ -49,10 +50,10 @@ private:
 };
 
 /// Waits until condition holds, looking every millisecond, calling idle (when given) between
-/// looks; false when the deadline passes first. The deadline is generous: the tests assert
-/// what happens, never how fast.
+/// looks; false when the deadline passes first. The deadline is generous, and longer in the
+/// sanitizers' builds: the tests assert what happens, never how fast.
 inline bool waitUntil(const std::function<bool()>& condition, const std::function<void()>& idle = {},
-                      std::chrono::seconds deadline = std::chrono::seconds(30))
+                      std::chrono::seconds deadline = testing_support::scaledForBuild(std::chrono::seconds(30)))
 {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!condition()) {

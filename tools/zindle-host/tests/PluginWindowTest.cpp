@@ -1,6 +1,8 @@
 #include "tools/zindle-host/PluginWindow.h"
 #include "tools/zindle-host/ShowSession.h"
 
+#include "testing/BuildSlowdown.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,7 +43,7 @@ TEST(PluginWindowTest, ShowsTheEffectsOwnViewWhoseMetersMoveWhileTheExamplesPlay
     QElapsedTimer clock;
     clock.start();
     double moved = 0;
-    while (moved < 0.05 && clock.elapsed() < 20000) {
+    while (moved < 0.05 && clock.elapsed() < 20000 * testing_support::buildSlowdown) {
         QTest::qWait(50);
         moved = changedShare(silent, window->grab().toImage(), voiceMeter);
     }

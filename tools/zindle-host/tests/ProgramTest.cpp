@@ -508,7 +508,8 @@ TEST_F(HostProgram, ValidateReadsTheResourcesTheViewWillReadAndNamesABrokenFile)
         fs::copy(installed.bundlePath, components / installed.bundlePath.filename(), fs::copy_options::recursive);
         c.apply();
         const auto result =
-            test::runProgram({"validate"}, directory, {"ZINDLE_COMPONENT_PATH=" + components.string()}, program);
+            test::runProgram({"validate", "--timeout", au::test::inChildProcessTimeoutOption()}, directory,
+                             {"ZINDLE_COMPONENT_PATH=" + components.string()}, program);
         EXPECT_EQ(result.exitCode, std::string(c.damage) == "none" ? 0 : 1) << c.damage << "\n" << result.out;
         EXPECT_THAT(result.out, HasSubstr("\n" + c.line)) << c.damage;
     }
@@ -848,11 +849,11 @@ TEST_F(HostProgram, ValidateReportsAnEffectThatCrashesOrHangs)
         std::string verdict;
         std::string timeout;
     } cases[] = {
-        {"crash", "Verdict: Validation probably crashed\n", "30"},
+        {"crash", "Verdict: Validation probably crashed\n", au::test::inChildProcessTimeoutOption()},
         {"hang", "Verdict: TIMED OUT\n", "1.5"},
         {"crashesAtExit",
          "FAIL  process: the validator crashed on signal 11 (Segmentation fault) after its checks\nVerdict: FAILED\n",
-         "30"},
+         au::test::inChildProcessTimeoutOption()},
         {"hangsAtExit",
          "FAIL  timeout: the validator did not end within " + pastTheChecks
              + " s after its checks; it was stopped\nVerdict: TIMED OUT\n",

@@ -1,6 +1,7 @@
 #include "tools/zindle-host/RemoveOnSignal.h"
 
 #include "TempDirectory.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(RemoveOnSignal, ASignalTakenByAnotherThreadWhileTheFileIsMadeStillRemovesIt
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 guard.emplace(file);
             }
-            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::this_thread::sleep_for(testing_support::scaledForBuild(std::chrono::seconds(5)));
             other.detach();
             std::exit(0);
         },

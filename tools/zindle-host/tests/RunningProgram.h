@@ -2,6 +2,7 @@
 
 #include "PipeFeeder.h"
 #include "TempDirectory.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,8 @@ public:
 
     /// Waits until text is among what it printed (output()); false when it ends first. The
     /// deadline only keeps a broken run from hanging the test.
-    bool waitForOutput(const std::string& text, std::chrono::seconds deadline = std::chrono::seconds(60))
+    bool waitForOutput(const std::string& text,
+                       std::chrono::seconds deadline = testing_support::scaledForBuild(std::chrono::seconds(60)))
     {
         const auto end = std::chrono::steady_clock::now() + deadline;
         while (output().find(text) == std::string::npos) {
@@ -157,7 +159,7 @@ public:
 
     /// Waits for its end; its wait status. One that has not ended by the deadline (which only
     /// keeps a broken run from hanging the test) fails the test and is killed.
-    int wait(std::chrono::seconds deadline = std::chrono::seconds(120))
+    int wait(std::chrono::seconds deadline = testing_support::scaledForBuild(std::chrono::seconds(120)))
     {
         const auto end = std::chrono::steady_clock::now() + deadline;
         for (bool killed = false; !ended();) {
