@@ -28,9 +28,9 @@ constexpr std::size_t blockFrames = 256;
 // the partials on by as many steps. A wider instruction set only turns more lanes at once: each
 // lane's operations and the order of every sum stay the same (the file contracts no fused
 // multiply-adds), so the samples are the same bits on every machine.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void
-addPartials(double* mix, std::size_t frames, std::size_t partials, double* real, double* imaginary,
-            const double* turnReal, const double* turnImaginary, const double* amplitude)
+inline __attribute__((always_inline)) void
+addPartialsOn(double* mix, std::size_t frames, std::size_t partials, double* real, double* imaginary,
+              const double* turnReal, const double* turnImaginary, const double* amplitude)
 {
     for (std::size_t first = 0; first < partials; first += lanes) {
         double r[lanes], m[lanes], c[lanes], s[lanes], a[lanes];
@@ -53,6 +53,28 @@ addPartials(double* mix, std::size_t frames, std::size_t partials, double* real,
         std::copy_n(r, lanes, real + first);
         std::copy_n(m, lanes, imaginary + first);
     }
+}
+
+#if defined(__x86_64__) && !defined(__AVX2__)
+__attribute__((target("arch=x86-64-v3"), noinline)) void
+addPartialsAvx2(double* mix, std::size_t frames, std::size_t partials, double* real, double* imaginary,
+                const double* turnReal, const double* turnImaginary, const double* amplitude)
+{
+    addPartialsOn(mix, frames, partials, real, imaginary, turnReal, turnImaginary, amplitude);
+}
+#endif
+
+// The version is chosen at the first call rather than by the loader (an indirect function):
+// the loader resolves those before a sanitizer's runtime is up, which crashes it.
+void addPartials(double* mix, std::size_t frames, std::size_t partials, double* real, double* imaginary,
+                 const double* turnReal, const double* turnImaginary, const double* amplitude)
+{
+#if defined(__x86_64__) && !defined(__AVX2__)
+    static const bool avx2 = __builtin_cpu_supports("x86-64-v3");
+    if (avx2)
+        return addPartialsAvx2(mix, frames, partials, real, imaginary, turnReal, turnImaginary, amplitude);
+#endif
+    addPartialsOn(mix, frames, partials, real, imaginary, turnReal, turnImaginary, amplitude);
 }
 
 } // namespace
