@@ -79,7 +79,7 @@ protected:
         if (options.fileLimit > 0 || !options.tmp.isEmpty()) {
             const rlim_t limit = options.fileLimit;
             const std::optional<PrivateTmp> tmp =
-                options.tmp.isEmpty() ? std::nullopt : std::make_optional<PrivateTmp>(options.tmp);
+                options.tmp.isEmpty() ? std::nullopt : std::make_optional<PrivateTmp>(options.tmp, ZINDLE_PROGRAM);
             process->setChildProcessModifier([limit, tmp] {
                 if (limit > 0) {
                     const rlimit files{limit, limit};

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,14 +23,26 @@ namespace zindleapp::test {
 /// own, so that a test of what falls back to /tmp neither meets nor leaves anything in the
 /// machine's. Where the process is not root, the namespace sits in a user namespace of its own
 /// in which the user stays who it is.
+///
+/// A build tree may itself lie in /tmp (a clone made there): the entry of /tmp that holds the
+/// program is bound into the folder at its own name, so that the program and its libraries are
+/// still found once the folder stands over /tmp.
 class PrivateTmp {
 public:
-    explicit PrivateTmp(const QString& folder)
+    PrivateTmp(const QString& folder, const QString& program)
         : folder_(QFile::encodeName(folder)),
           root_(::getuid() == 0),
           userMap_(QByteArray::number(::getuid()) + ' ' + QByteArray::number(::getuid()) + " 1"),
           groupMap_(QByteArray::number(::getgid()) + ' ' + QByteArray::number(::getgid()) + " 1")
     {
+        const QString tmp = QFileInfo(QStringLiteral("/tmp")).canonicalFilePath();
+        const QString where = QFileInfo(program).canonicalFilePath();
+        if (tmp.isEmpty() || !where.startsWith(tmp + u'/'))
+            return;
+        const QString entry = where.mid(tmp.size() + 1).section(u'/', 0, 0);
+        kept_ = QFile::encodeName(QDir(tmp).filePath(entry));
+        keptAt_ = QFile::encodeName(QDir(folder).filePath(entry));
+        QDir().mkpath(QFile::decodeName(keptAt_));
     }
 
     /// In the child, between fork and exec, so system calls only. False, with errno set, when
@@ -41,15 +55,19 @@ public:
             && !(writeFile("/proc/self/setgroups", "deny") && writeFile("/proc/self/uid_map", userMap_)
                  && writeFile("/proc/self/gid_map", groupMap_)))
             return false;
-        return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-               && ::mount(folder_.constData(), "/tmp", nullptr, MS_BIND, nullptr) == 0;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        if (!kept_.isEmpty() && ::mount(kept_.constData(), keptAt_.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            return false;
+        return ::mount(folder_.constData(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0;
     }
 
-    /// Why no process can be given one here (tried in a child); empty when it can.
-    static QString whyNot()
+    /// Why no process that starts program can be given one here (tried in a child); empty when
+    /// it can.
+    static QString whyNot(const QString& program)
     {
         QTemporaryDir folder;
-        const PrivateTmp tmp(folder.path());
+        const PrivateTmp tmp(folder.path(), program);
         const pid_t child = ::fork();
         if (child == 0)
             ::_exit(tmp.enter() ? 0 : errno != 0 ? errno : EIO);
@@ -78,6 +96,10 @@ private:
     bool root_;
     QByteArray userMap_;
     QByteArray groupMap_;
+    /// The entry of /tmp that holds the program, and where it is bound in the folder; empty
+    /// when the program lies elsewhere.
+    QByteArray kept_;
+    QByteArray keptAt_;
 };
 
 } // namespace zindleapp::test

@@ -488,7 +488,7 @@ TEST_P(SocketPlaces, OnlyTheUsersOwnInstanceIsEverReached)
     feed.serve("<rss><channel/></rss>");
     Arranged arranged = place.arrange(runtime.path(), temporary.path());
     if (!arranged.tmp.isEmpty()) {
-        if (const QString why = PrivateTmp::whyNot(); !why.isEmpty())
+        if (const QString why = PrivateTmp::whyNot(ZINDLE_PROGRAM); !why.isEmpty())
             GTEST_SKIP() << "needs a /tmp of the launches' own: " << why.toStdString();
     }
     Options options = defaults();
