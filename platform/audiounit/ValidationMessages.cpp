@@ -63,18 +63,6 @@ std::string message(std::string_view secret, MessageKind kind, std::string_view 
     return bytes;
 }
 
-void writeAll(int descriptor, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        bytes.remove_prefix(std::size_t(written));
-    }
-}
-
 MessageReader::MessageReader(std::string_view secret, std::function<void(std::string line)> line)
     : prefix_(std::string(secret) + ' '), line_(std::move(line))
 {

@@ -42,10 +42,6 @@ bool isSecret(std::string_view text);
 /// One message, its line end included.
 std::string message(std::string_view secret, MessageKind kind, std::string_view text);
 
-/// Writes bytes to descriptor whole, whatever the interruptions; gives up quietly once the
-/// descriptor takes no more (its reader gone).
-void writeAll(int descriptor, std::string_view bytes);
-
 /// Reads the messages back from their bytes as they arrive, in any pieces, in time linear in the
 /// bytes, and checks them as it goes. The first fault ends the reading: a message without the
 /// secret, one past maxMessageBytes (caught as it passes, however long it would go on), a report

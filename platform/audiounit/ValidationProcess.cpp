@@ -3,6 +3,8 @@
 #include "platform/audiounit/ValidationMessages.h"
 #include "platform/audiounit/ValidationService.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -27,6 +29,7 @@ namespace au {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using foundation::FileDescriptor;
 
 namespace {
 
@@ -39,38 +42,9 @@ constexpr std::size_t maxForwardedOutput = std::size_t{1} << 20;
 // How long the reaper may take to end the validation once told to, before it is killed itself.
 constexpr std::chrono::seconds reaperGrace{10};
 
-// A descriptor of this process's own: closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
-    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            descriptor_ = std::exchange(other.descriptor_, -1);
-        }
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { reset(); }
-
-    int get() const { return descriptor_; }
-    void reset()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-        descriptor_ = -1;
-    }
-
-private:
-    int descriptor_;
-};
-
 struct Pipe {
-    Descriptor read;
-    Descriptor write;
+    FileDescriptor read;
+    FileDescriptor write;
 };
 
 // A pipe closed on exec; the error number when there is none.
@@ -79,27 +53,27 @@ std::variant<Pipe, int> makePipe()
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return errno;
-    return Pipe{Descriptor(ends[0]), Descriptor(ends[1])};
+    return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
 }
 
 // The descriptor moved above the child's standard streams and report channel, so that moving it
 // to one of them in the child really clears close-on-exec (a descriptor moved onto itself keeps
 // it); the error number when it cannot be.
-std::variant<Descriptor, int> movedClear(Descriptor descriptor)
+std::variant<FileDescriptor, int> movedClear(FileDescriptor descriptor)
 {
     const int moved = ::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, validation_service::reportDescriptor + 1);
     if (moved < 0)
         return errno;
-    return Descriptor(moved);
+    return FileDescriptor(moved);
 }
 
 // A validation while it runs: the reaper (ValidationReaper.h) and this process's ends of its
 // pipes.
 struct Child {
     pid_t pid = 0;       // the reaper; also its process group's id
-    Descriptor messages; // the report channel
-    Descriptor output;   // the validator's standard output and error
-    Descriptor control;  // closing it tells the reaper to end the validation
+    FileDescriptor messages; // the report channel
+    FileDescriptor output;   // the validator's standard output and error
+    FileDescriptor control;  // closing it tells the reaper to end the validation
     std::string secret;
 };
 
@@ -170,10 +144,10 @@ std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(controlEnd).get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(outputEnd).get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(outputEnd).get(), STDERR_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, std::get<Descriptor>(messagesEnd).get(),
+    posix_spawn_file_actions_adddup2(&actions, std::get<FileDescriptor>(controlEnd).get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<FileDescriptor>(outputEnd).get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<FileDescriptor>(outputEnd).get(), STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, std::get<FileDescriptor>(messagesEnd).get(),
                                      validation_service::reportDescriptor);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -198,7 +172,7 @@ std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const
 
 // Reads what is there, up to limit bytes, into sink; false once the pipe is closed (or cannot
 // be read).
-bool readSome(const Descriptor& pipe, std::size_t limit, const std::function<void(std::string_view)>& sink)
+bool readSome(const FileDescriptor& pipe, std::size_t limit, const std::function<void(std::string_view)>& sink)
 {
     char buffer[16384];
     for (std::size_t taken = 0; taken < limit;) {
@@ -216,7 +190,7 @@ bool readSome(const Descriptor& pipe, std::size_t limit, const std::function<voi
 }
 
 // What a pipe can still hold once nothing writes to it any more.
-std::size_t capacityOf(const Descriptor& pipe)
+std::size_t capacityOf(const FileDescriptor& pipe)
 {
     const int size = ::fcntl(pipe.get(), F_GETPIPE_SZ);
     return size > 0 ? std::size_t(size) : std::size_t{1} << 20;
@@ -230,14 +204,14 @@ public:
     {
         if (forwarded_ < maxForwardedOutput) {
             const std::string_view shown = bytes.substr(0, maxForwardedOutput - forwarded_);
-            validation_service::writeAll(STDERR_FILENO, shown);
+            foundation::writeAll(STDERR_FILENO, shown);
             forwarded_ += shown.size();
             if (shown.size() == bytes.size())
                 return;
         }
         if (!cut_) {
             cut_ = true;
-            validation_service::writeAll(STDERR_FILENO, "\n(the validator's output past "
+            foundation::writeAll(STDERR_FILENO, "\n(the validator's output past "
                                                             + std::to_string(maxForwardedOutput >> 20)
                                                             + " MiB is not shown)\n");
         }

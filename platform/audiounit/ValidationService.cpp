@@ -3,6 +3,8 @@
 #include "platform/audiounit/ValidationMessages.h"
 #include "platform/audiounit/Validator.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -41,7 +43,7 @@ public:
 
     void result(ValidationResult value)
     {
-        writeAll(descriptor_,
+        foundation::writeAll(descriptor_,
                  message(secret_, MessageKind::result, std::to_string(static_cast<std::uint32_t>(value))));
     }
 
@@ -51,7 +53,7 @@ protected:
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
         if (traits_type::to_char_type(c) == '\n') {
-            writeAll(descriptor_, message(secret_, MessageKind::line, line_));
+            foundation::writeAll(descriptor_, message(secret_, MessageKind::line, line_));
             line_.clear();
         } else {
             line_ += traits_type::to_char_type(c);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include <unistd.h>
@@ -11,10 +13,15 @@ namespace foundation {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
-    ~FileDescriptor()
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
+        if (this != &other) {
+            reset();
+            descriptor_ = other.release();
+        }
+        return *this;
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -23,9 +30,34 @@ public:
     int get() const { return descriptor_; }
     /// The descriptor, no longer owned.
     int release() { return std::exchange(descriptor_, -1); }
+    /// Closes the descriptor now; none is held after.
+    void reset()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+        descriptor_ = -1;
+    }
 
 private:
     int descriptor_;
 };
+
+/// Writes bytes to descriptor whole, whatever the interruptions. False, with errno saying why,
+/// once the descriptor takes no more (its reader gone, a full disk, a file-size limit).
+inline bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO; // nothing taken and nothing said: it would take nothing again
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return true;
+}
 
 } // namespace foundation

@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -211,7 +212,7 @@ PipedFile::PipedFile(const std::filesystem::path& path, const std::string& role)
         inputError(role, path, std::string("cannot be read: ") + std::strerror(errno));
     const Verdict verdict = lookAtHead(pipe.get());
     if (verdict.reading == Reading::asItComes) {
-        descriptor_ = pipe.release();
+        descriptor_ = std::move(pipe);
         return;
     }
 
@@ -237,26 +238,16 @@ PipedFile::PipedFile(const std::filesystem::path& path, const std::string& role)
                                        + std::to_string(mostSpooledBytes) + " bytes ("
                                        + std::to_string(mostSpooledBytes >> 20)
                                        + " MiB); this one holds more: save it to a file first");
-        for (const char* next = buffer.data(); next < buffer.data() + count;) {
-            const ssize_t written = write(saved.get(), next, static_cast<std::size_t>(buffer.data() + count - next));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written < 0)
-                inputError(role, path, why + ", and cannot be saved to a temporary file in '" + directory.string()
-                                           + "': " + std::strerror(errno));
-            next += written;
-        }
+        if (!foundation::writeAll(saved.get(), std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+            inputError(role, path, why + ", and cannot be saved to a temporary file in '" + directory.string()
+                                       + "': " + std::strerror(errno));
     }
-    descriptor_ = saved.release();
+    descriptor_ = std::move(saved);
     saved_ = true;
 }
 
-PipedFile::~PipedFile()
-{
-    if (descriptor_ >= 0)
-        close(descriptor_);
-}
+PipedFile::~PipedFile() = default;
 
-std::string PipedFile::savedPath() const { return "/proc/self/fd/" + std::to_string(descriptor_); }
+std::string PipedFile::savedPath() const { return "/proc/self/fd/" + std::to_string(descriptor_.get()); }
 
 } // namespace zindlehost

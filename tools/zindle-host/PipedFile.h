@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -31,12 +33,12 @@ public:
     /// Whether it was saved to a temporary file.
     bool isSaved() const { return saved_; }
     /// The pipe, to read as it comes; not saved only.
-    int pipe() const { return descriptor_; }
+    int pipe() const { return descriptor_.get(); }
     /// A name that opens the saved file afresh, from its start, each time; saved only.
     std::string savedPath() const;
 
 private:
-    int descriptor_ = -1; // the pipe, or the saved file
+    foundation::FileDescriptor descriptor_; // the pipe, or the saved file
     bool saved_ = false;
 };
 

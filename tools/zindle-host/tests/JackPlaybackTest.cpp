@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -89,11 +88,7 @@ public:
             exited_ = true;
         return exited_;
     }
-    std::string log() const
-    {
-        std::ifstream file(log_);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string log() const { return test::fileBytes(log_); }
 
 private:
     std::string name_;

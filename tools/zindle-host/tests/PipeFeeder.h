@@ -1,11 +1,13 @@
 #pragma once
 
-#include <algorithm>
+#include "platform/foundation/FileDescriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -62,17 +64,8 @@ private:
         std::ifstream file(source, std::ios::binary);
         std::vector<char> buffer(65536);
         bool open = true;
-        while (open && file.read(buffer.data(), std::streamsize(buffer.size())).gcount() > 0) {
-            const char* next = buffer.data();
-            for (auto left = static_cast<std::size_t>(file.gcount()); open && left > 0;) {
-                const ssize_t written = write(descriptor, next, left);
-                if (written < 0 && errno == EINTR)
-                    continue;
-                open = written > 0;
-                next += std::max<ssize_t>(written, 0);
-                left -= static_cast<std::size_t>(std::max<ssize_t>(written, 0));
-            }
-        }
+        while (open && file.read(buffer.data(), std::streamsize(buffer.size())).gcount() > 0)
+            open = foundation::writeAll(descriptor, std::string_view(buffer.data(), std::size_t(file.gcount())));
         close(descriptor);
         const timespec now{0, 0};
         sigtimedwait(&pipeSignal, nullptr, &now); // the SIGPIPE of a write to a reader gone

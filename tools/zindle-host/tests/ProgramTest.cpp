@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -160,12 +159,6 @@ TEST_F(HostProgram, AFailureExitsWithItsCodeAndLeavesNothing)
     EXPECT_TRUE(std::filesystem::is_empty(directory / "out"));
 }
 
-std::string contents(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // A WAV file of frames silent 16-bit mono frames at rate that takes no room on disk: a header
 // and a hole.
 std::filesystem::path writeSparseSilence(const std::filesystem::path& path, std::uint32_t rate, std::uint32_t frames)
@@ -224,7 +217,7 @@ TEST_F(HostProgram, AnOutputPast4GiBIsWrittenAsRf64AndReadsBackWhole)
     // Short of the limit: a WAV file as any reader knows it.
     const auto small = directory / "small.wav";
     ASSERT_EQ(runProgram({"render", carrier.string(), carrier.string(), "-o", small.string()}, directory).exitCode, 0);
-    const std::string start = contents(small).substr(0, 12);
+    const std::string start = test::fileBytes(small).substr(0, 12);
     EXPECT_EQ(start.substr(0, 4), "RIFF");
     EXPECT_EQ(start.substr(8, 4), "WAVE");
 }
@@ -236,7 +229,7 @@ TEST_F(HostProgram, ADamagedEffectLibraryIsAnErrorOfEveryCommandThatOpensIt)
 {
     namespace fs = std::filesystem;
     const au::ComponentManifest installed = findInstalledEffect(au::ComponentRegistry(), zindleEffect);
-    const std::string library = contents(installed.libraryPath);
+    const std::string library = test::fileBytes(installed.libraryPath);
     const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
     const auto output = directory / "out.wav";
     const auto write = [](const std::string& bytes) {
@@ -404,7 +397,7 @@ TEST_F(HostProgram, AnOutputThatReplacesAFileKeepsItsPermissionsAndGroup)
         ASSERT_EQ(stat(output.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, c.mode);
         EXPECT_EQ(info.st_gid, group);
-        EXPECT_NE(contents(output), "the old output");
+        EXPECT_NE(test::fileBytes(output), "the old output");
     }
 }
 
@@ -575,8 +568,8 @@ TEST_F(HostProgram, RefusesAnOutputThatIsOneOfItsInputsByAnyName)
     const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.25));
     const auto carrier = directory.writeAudio("carrier.wav", makeCarrierChord(22050, 0.5));
     std::filesystem::create_hard_link(carrier, directory / "linked.wav");
-    const std::string voiceBytes = contents(voice);
-    const std::string carrierBytes = contents(carrier);
+    const std::string voiceBytes = test::fileBytes(voice);
+    const std::string carrierBytes = test::fileBytes(carrier);
     const struct {
         std::filesystem::path output;
         std::string message;
@@ -592,8 +585,8 @@ TEST_F(HostProgram, RefusesAnOutputThatIsOneOfItsInputsByAnyName)
                                   + "; the render would replace it (choose another output)\n");
         EXPECT_EQ(result.out, "");
     }
-    EXPECT_EQ(contents(voice), voiceBytes);
-    EXPECT_EQ(contents(carrier), carrierBytes);
+    EXPECT_EQ(test::fileBytes(voice), voiceBytes);
+    EXPECT_EQ(test::fileBytes(carrier), carrierBytes);
     EXPECT_EQ(directory.entries(), (std::vector<std::string>{"carrier.wav", "linked.wav", "sub", "voice.wav"}));
 }
 
@@ -634,7 +627,7 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
         EXPECT_EQ(render.errors(), "zindle-host: interrupted\n");
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"});
-        EXPECT_EQ(contents(output), oldOutput);
+        EXPECT_EQ(test::fileBytes(output), oldOutput);
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -251,10 +250,6 @@ std::size_t dataSizeOffset(const std::string& bytes)
 // claims twice what is there): resampled, its loop must start where the frames there put it.
 TEST_F(HostRenderCommand, AHeaderThatLiesRendersWhatIsThere)
 {
-    const auto bytesOf = [](const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    };
     const auto withBytes = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(directory / name, std::ios::binary | std::ios::trunc) << bytes;
         return directory / name;
@@ -271,7 +266,7 @@ TEST_F(HostRenderCommand, AHeaderThatLiesRendersWhatIsThere)
         AudioData there = isVoice ? voice : carrier;
         there.channels[0].resize(isVoice ? 30000 : 10000);
         const std::size_t keep = there.frames() * sizeof(float);
-        const std::string bytes = bytesOf(isVoice ? voicePath : carrierPath);
+        const std::string bytes = test::fileBytes(isVoice ? voicePath : carrierPath);
         std::string cut = bytes;
         cut.resize(dataSizeOffset(bytes) + 4 + keep);
         std::string claimingLess = bytes;
@@ -283,7 +278,7 @@ TEST_F(HostRenderCommand, AHeaderThatLiesRendersWhatIsThere)
     }
     test::writeSoundFile(directory / "in/carrier.mp3", makeCarrierChord(44100, 0.75),
                          SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
-    const std::string mp3 = bytesOf(directory / "in/carrier.mp3");
+    const std::string mp3 = test::fileBytes(directory / "in/carrier.mp3");
     const auto cutMp3 = withBytes("in/cut.mp3", mp3.substr(0, mp3.size() / 2));
     cases.push_back({"an MP3 carrier cut short", false, cutMp3, readAudioFile(cutMp3, "carrier file", 2)});
     ASSERT_LT(cases.back().there.frames(), AudioFileReader(cutMp3, "carrier file", 2).framesClaimed());
