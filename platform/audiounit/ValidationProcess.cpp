@@ -70,7 +70,7 @@ std::variant<FileDescriptor, int> movedClear(FileDescriptor descriptor)
 // A validation while it runs: the reaper (ValidationReaper.h) and this process's ends of its
 // pipes.
 struct Child {
-    pid_t pid = 0;       // the reaper; also its process group's id
+    pid_t pid = 0;           // the reaper; also its process group's id
     FileDescriptor messages; // the report channel
     FileDescriptor output;   // the validator's standard output and error
     FileDescriptor control;  // closing it tells the reaper to end the validation
@@ -212,8 +212,8 @@ public:
         if (!cut_) {
             cut_ = true;
             foundation::writeAll(STDERR_FILENO, "\n(the validator's output past "
-                                                            + std::to_string(maxForwardedOutput >> 20)
-                                                            + " MiB is not shown)\n");
+                                                    + std::to_string(maxForwardedOutput >> 20)
+                                                    + " MiB is not shown)\n");
         }
     }
 

@@ -44,7 +44,7 @@ public:
     void result(ValidationResult value)
     {
         foundation::writeAll(descriptor_,
-                 message(secret_, MessageKind::result, std::to_string(static_cast<std::uint32_t>(value))));
+                             message(secret_, MessageKind::result, std::to_string(static_cast<std::uint32_t>(value))));
     }
 
 protected:
