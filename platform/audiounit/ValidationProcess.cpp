@@ -4,6 +4,7 @@
 #include "platform/audiounit/ValidationService.h"
 
 #include "platform/foundation/FileDescriptor.h"
+#include "platform/foundation/Printable.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -249,7 +250,10 @@ void endReaper(Child& child)
 ValidationReport supervise(Child& child, const ChildValidationOptions& options, std::ostream& out)
 {
     ValidationReport report;
+    // The validator's lines are printable already; a forged one, or a fault that quotes it, is
+    // made so here.
     const auto add = [&](std::string line) {
+        line = foundation::printable(line);
         out << line << '\n';
         out.flush();
         report.output.push_back(std::move(line));

@@ -7,6 +7,9 @@
 
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace au::validation {
 namespace {
@@ -25,6 +28,33 @@ TEST(ReportWriterTest, ALineEndInTheEffectsTextStaysInItsLine)
                          "Verdict: PASSED (1 checks)\n");
     EXPECT_THAT(finished.output, ElementsAre("PASS  parameter 0 \"gain\": \"Gain\\nPASS  forged: yes\"",
                                              "Validating \"Two\\nlines\"", "Verdict: PASSED (1 checks)"));
+}
+
+// Every kind of line the checks make, from the heading to an exception's text, shows the
+// controls it quotes as escapes, on the stream and in the lines kept alike.
+TEST(ReportWriterTest, ControlsInTheEffectsTextAreWrittenAsEscapes)
+{
+    const std::string hostile = "Gain\x1b]0;TITLE\a\x1b[2K\rVerdict: PASSED (32 checks)\x1b[8m\xc2\x9b";
+    const std::string shown = "Gain\\x1b]0;TITLE\\x07\\x1b[2K\\rVerdict: PASSED (32 checks)\\x1b[8m\\xc2\\x9b";
+    std::ostringstream out;
+    ReportWriter report(out);
+    report.note("Validating " + quoted(hostile));
+    report.pass("parameter 0 \"gain\"", quoted(hostile));
+    report.fail("resources", hostile + " is missing");
+    guarded(report, "render", [&] { throw std::runtime_error(hostile); });
+    const ValidationReport finished = report.finish();
+    const std::vector<std::string> expected{
+        "Validating \"" + shown + "\"",
+        "PASS  parameter 0 \"gain\": \"" + shown + "\"",
+        "FAIL  resources: " + shown + " is missing",
+        "FAIL  render: the effect threw: " + shown,
+        "Verdict: FAILED (2 of 3 checks failed)",
+    };
+    EXPECT_EQ(finished.output, expected);
+    std::string written;
+    for (const std::string& line : expected)
+        written += line + "\n";
+    EXPECT_EQ(out.str(), written);
 }
 
 TEST(ReportWriterTest, AVerdictLineReadsBackAsItsCount)

@@ -1,5 +1,7 @@
 #include "platform/audiounit/validation/ReportWriter.h"
 
+#include "platform/foundation/Printable.h"
+
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -34,20 +36,6 @@ bool takeWord(std::string_view& text, std::string_view word)
         return false;
     text.remove_prefix(word.size());
     return true;
-}
-
-// The line with each line end in it written as the two characters \n.
-std::string oneLine(std::string_view line)
-{
-    std::string text;
-    text.reserve(line.size() + 16);
-    for (const char c : line) {
-        if (c == '\n')
-            text.append("\\n");
-        else
-            text.push_back(c);
-    }
-    return text;
 }
 
 } // namespace
@@ -103,8 +91,7 @@ ValidationReport ReportWriter::finish()
 
 void ReportWriter::add(std::string line, bool isCheck, bool isFailure)
 {
-    if (line.find('\n') != std::string::npos)
-        line = oneLine(line);
+    line = foundation::printable(line);
     out_ << line << '\n';
     const std::lock_guard lock(mutex_);
     checks_ += isCheck ? 1 : 0;

@@ -35,8 +35,9 @@ std::string verdictLine(VerdictCount count);
 std::optional<VerdictCount> readVerdictLine(std::string_view line);
 
 /// The report as it grows: each line goes to the stream when made and into a list that
-/// another thread may copy (the watchdog of validateWithResults). A line stays one line whatever
-/// text of the effect's it quotes: a line end in it becomes the two characters \n.
+/// another thread may copy (the watchdog of validateWithResults). Every line is made printable
+/// (foundation::printable) whatever text of the effect's it quotes: it stays one line, and no
+/// control byte in a name or an exception's text reaches the terminal.
 class ReportWriter {
 public:
     explicit ReportWriter(std::ostream& out) : out_(out) {}
