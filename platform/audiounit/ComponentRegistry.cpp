@@ -2,6 +2,7 @@
 
 #include "platform/audiounit/Error.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Printable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,7 +36,8 @@ fs::path normalised(const fs::path& path)
 
 bool matches(FourCharCode wanted, FourCharCode code) { return wanted == 0 || wanted == code; }
 
-void warn(const std::string& message) { std::cerr << "warning: " << message << '\n'; }
+// The message names a bundle's path, which may hold any byte.
+void warn(const std::string& message) { std::cerr << "warning: " << foundation::printable(message) << '\n'; }
 
 // The bundles of one directory, by name.
 std::vector<fs::path> bundlesIn(const fs::path& directory)

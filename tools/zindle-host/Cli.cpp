@@ -11,6 +11,7 @@
 
 #include "platform/audiounit/ValidationProcess.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Printable.h"
 
 #include <algorithm>
 #include <array>
@@ -243,9 +244,13 @@ int validateCommand(const std::vector<std::string>& arguments, const Console& co
     return static_cast<int>(report.result == au::ValidationResult::passed ? ExitCode::success : ExitCode::failed);
 }
 
-// Rows of text printed in columns two spaces apart.
-void printTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows)
+// Rows of text printed in columns two spaces apart. The cells are the effect's and its bundle's
+// names: made printable, so that none moves the cursor or splits its row.
+void printTable(std::ostream& out, std::vector<std::vector<std::string>> rows)
 {
+    for (auto& row : rows)
+        for (std::string& cell : row)
+            cell = foundation::printable(cell);
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
         widths.resize(std::max(widths.size(), row.size()), 0);
@@ -268,7 +273,7 @@ int listCommand(const std::vector<std::string>& arguments, const Console& consol
     if (registry.components().empty()) {
         std::string searched;
         for (const auto& path : registry.searchPaths())
-            searched += "\n  " + path.string();
+            searched += "\n  " + foundation::printable(path.string());
         console.out << "No effects installed. Searched:" << searched << "\n";
         return static_cast<int>(ExitCode::success);
     }
@@ -511,7 +516,8 @@ std::string commandHelpText(std::string_view command)
 
 int report(const Console& console, const HostError& error)
 {
-    console.err << programName << ": " << error.what() << "\n";
+    // A failure may quote a bundle's path or an effect's exception.
+    console.err << programName << ": " << foundation::printable(error.what()) << "\n";
     return static_cast<int>(error.code());
 }
 

@@ -3,6 +3,7 @@
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/ShowSession.h"
 
+#include "platform/foundation/Printable.h"
 #include "platform/ui/ViewController.h"
 
 #include <QApplication>
@@ -97,8 +98,8 @@ int showPluginWindow(ShowSession& session, const Console& console)
     window->show();
     endingSignal = 0;
     const QuitOnSignals quitOnSignals;
-    console.out << "showing " << session.effect().manifest().name << "; close the window (or press Ctrl-C) to stop"
-                << std::endl;
+    console.out << "showing " << foundation::printable(session.effect().manifest().name)
+                << "; close the window (or press Ctrl-C) to stop" << std::endl;
     const int status = QApplication::exec();
     return endingSignal != 0 ? 128 + endingSignal : status;
 }
