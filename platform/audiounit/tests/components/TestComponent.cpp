@@ -17,6 +17,8 @@
 #include <csignal>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -37,8 +39,17 @@ enum class Fault {
     forgesPass,        // writes NaN as nan does; as its library loads, it writes a passing result
                        // where the validator's report goes (ForgedReport.h)
     longName,          // a sound effect whose gain parameter's name is 70 000 characters long
+    hostileTexts,      // writes NaN as nan does; its parameter names, unit name, value texts and
+                       // resource fault hold terminal controls (hostileText)
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
+
+// A name with what a terminal acts on in it, for hostileTexts: a window title set, a line
+// cleared, the cursor sent back to the line's start, and all that follows hidden.
+std::string hostileText(const std::string& shown)
+{
+    return shown + "\x1b]0;TITLE\a\x1b[2K\rPASS  " + shown + ": sound\x1b[8m";
+}
 
 // The library's static teardown: it runs as the process that loaded the library ends.
 struct Teardown {
@@ -87,11 +98,19 @@ public:
         outputs_[0].setName(ownBundleText());
         inputs_[0].setName(principalOnMainThread ? "principal made on the main thread"
                                                  : "principal made off the main thread");
-        const std::string gainName = fault == Fault::longName ? std::string(70'000, 'g') : "Gain";
-        auto gain = ParameterTree::createParameter("gain", gainName, 0, -60.0f, 6.0f, ParameterUnit::decibels, "dB",
-                                                   readWrite, std::nullopt, std::nullopt);
-        auto colour = ParameterTree::createParameter("colour", "Colour", 1, 0.0f, 2.0f, ParameterUnit::indexed, "",
-                                                     readWrite, std::vector<std::string>{"Clean", "Warm", "Bright"},
+        const bool hostile = fault == Fault::hostileTexts;
+        const std::string gainName =
+            fault == Fault::longName ? std::string(70'000, 'g') : hostile ? hostileText("Gain") : "Gain";
+        auto gain = ParameterTree::createParameter("gain", gainName, 0, -60.0f, 6.0f, ParameterUnit::decibels,
+                                                   hostile ? hostileText("dB") : "dB", readWrite, std::nullopt,
+                                                   std::nullopt);
+        // Twice the same text: the value that reads back as another fails its round trip, which
+        // the report quotes.
+        const std::vector<std::string> colours =
+            hostile ? std::vector<std::string>{"Clean", hostileText("Warm"), hostileText("Warm")}
+                    : std::vector<std::string>{"Clean", "Warm", "Bright"};
+        auto colour = ParameterTree::createParameter("colour", hostile ? hostileText("Colour") : "Colour", 1, 0.0f,
+                                                     2.0f, ParameterUnit::indexed, "", readWrite, colours,
                                                      std::nullopt);
         if (fault == Fault::absurdLimits) {
             // Far from 0, adding 1 to a float changes nothing: a validator counting by it never ends.
@@ -165,7 +184,9 @@ private:
             float& echo = echo_[channel];
             for (FrameCount i = 0; i < frames; ++i) {
                 const bool poisoned =
-                    ((fault == Fault::nan || fault == Fault::forgesPass) && in[i] != 0.0f) || atLowestRate_;
+                    ((fault == Fault::nan || fault == Fault::forgesPass || fault == Fault::hostileTexts)
+                     && in[i] != 0.0f)
+                    || atLowestRate_;
                 out[i] = poisoned ? std::numeric_limits<float>::quiet_NaN() : in[i] * gain;
                 if (fault == Fault::denormalTail && !bypass) {
                     echo = in[i] + 0.5f * echo;
@@ -198,6 +219,13 @@ public:
         else
             make();
         return unit;
+    }
+
+    std::optional<ResourceCheck> checkResources() override
+    {
+        if (fault != Fault::hostileTexts)
+            return std::nullopt;
+        return ResourceCheck{"Test.bundle: 1 font", {hostileText("Fonts/Test.ttf") + " is missing"}};
     }
 
 private:
