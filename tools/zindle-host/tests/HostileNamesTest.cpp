@@ -42,9 +42,9 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(ZINDLE_MISBEHAVING_COMPONENTS_DIR)
                                        / "Test_hostileTexts.component" / library,
                                    bundle / library);
-        const QJsonObject entry{{"type", "aufx"},     {"subtype", "voco"},
-                                {"manufacturer", "Vart"}, {"name", QString::fromStdString(name)},
-                                {"version", 65536},   {"library", QString::fromStdString(library)}};
+        const QJsonObject entry{{"type", "aufx"}, {"subtype", "voco"}, {"manufacturer", "Vart"},
+                                {"name", QString::fromStdString(name)}, {"version", 65536},
+                                {"library", QString::fromStdString(library)}};
         const QJsonObject manifest{{"CFBundleIdentifier", "com.example.hostile"},
                                    {"CFBundleShortVersionString", "3.1.4"},
                                    {"AudioComponents", QJsonArray{entry}}};
@@ -161,7 +161,9 @@ TEST_F(HostileNames, ValidateShowsEveryNameAsEscapesAndTheRealVerdict)
                             [](const std::string& line) { return line.starts_with("Verdict: "); }),
               1)
         << result.out;
-    EXPECT_THAT(lines.back(), ::testing::StartsWith("Verdict: FAILED (")) << result.out;
+    // The NaN of 12 render checks, the 3 bypass checks it fails, the resource fault and the value
+    // text that reads back as another value.
+    EXPECT_EQ(lines.back(), "Verdict: FAILED (17 of 35 checks failed)") << result.out;
     for (const std::string& text : {
              "\nBundle " + shownComponents() + "Evil\\x1b[31mRed.component\n",
              std::string("\nFAIL  resources: Fonts/Test.ttf\\x1b]0;TITLE\\x07\\x1b[2K\\rPASS  Fonts/Test.ttf: "
