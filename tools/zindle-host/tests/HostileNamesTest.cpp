@@ -1,6 +1,7 @@
 // Names that an effect or its bundle chooses, with terminal controls in them, through the real
-// program: list, params and validate show them as visible escapes, so that none sets the
-// terminal's title, clears it, hides lines or splits a row, and the verdict shown is the real one.
+// program: list, params, validate and their failures show them as visible escapes, so that none
+// sets the terminal's title, clears it, hides lines or splits a row, and the verdict shown is the
+// real one.
 #include "PluginTestSupport.h"
 
 #include "platform/audiounit/tests/ComponentTestSupport.h"
@@ -173,6 +174,23 @@ TEST_F(HostileNames, ValidateShowsEveryNameAsEscapesAndTheRealVerdict)
              std::string(" -> \"Warm\\x1b]0;TITLE\\x07\\x1b[2K\\rPASS  Warm: sound\\x1b[8m\" -> 1, another value"),
          })
         EXPECT_THAT(result.out, HasSubstr(text));
+}
+
+// A failure that names the effect and its bundle says so in one line of escapes.
+TEST_F(HostileNames, AFailureNamesTheEffectAndItsBundleAsEscapes)
+{
+    install("Evil\x1b[2J\r");
+    std::filesystem::remove(components() / bundleName / "Test_hostileTexts.so");
+    for (const char* command : {"params", "validate"}) {
+        SCOPED_TRACE(command);
+        const test::CommandResult result = run({command});
+        EXPECT_EQ(result.exitCode, 5) << result.err;
+        EXPECT_EQ(firstUnprintableByte(result.err), "") << result.err;
+        EXPECT_TRUE(result.err.ends_with("\nzindle-host: component \"Evil\\x1b[2J\\r\" (aufx voco Vart) cannot be "
+                                         "loaded: its library " + shownComponents()
+                                         + "Evil\\x1b[31mRed.component/Test_hostileTexts.so does not exist\n"))
+            << result.err;
+    }
 }
 
 // A report line with controls that an effect which found the run's secret could forge, even one
