@@ -47,14 +47,21 @@ QNetworkAccessManager& networkAccessManager()
 }
 
 // Qt reports an HTTP error status as an error of the reply; for us a response that arrived is
-// a response, whatever its status. Broken transfers (a connection dropped mid-body) stay errors.
-bool isErrorOfStatus(QNetworkReply::NetworkError error)
+// a response, whatever its status. The same codes also stand for faults of a response whose
+// status is fine (a body that cannot be decompressed is an "unknown content error" of a 200),
+// so only a status outside 2xx makes one a status. Broken transfers stay errors.
+bool isErrorOfStatus(QNetworkReply::NetworkError error, int status)
 {
     const int code = static_cast<int>(error);
-    return (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-        || code == QNetworkReply::ProtocolInvalidOperationError
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+    const bool statusCode = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
+                            || code == QNetworkReply::ProtocolInvalidOperationError
+                            || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
+    return statusCode && status != 0 && (status < 200 || status > 299);
 }
+
+// A response that only says the answer is coming (RFC 9110, 15.2). Qt passes over 100 Continue
+// alone and takes any other for the final answer, whose body it then never reads.
+bool isInterim(int status) { return status >= 102 && status <= 199; }
 
 // The statuses that send a request on to their Location (300 offers choices, 304 answers a
 // conditional request, 305 is deprecated: those are responses).
@@ -113,6 +120,7 @@ public:
 
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, under(&Transfer::headersArrived));
         QObject::connect(reply, &QNetworkReply::readyRead, reply, under(&Transfer::take));
+        QObject::connect(reply, &QNetworkReply::errorOccurred, reply, under(&Transfer::failed));
         QObject::connect(reply, &QNetworkReply::finished, reply, under(&Transfer::finish));
     }
 
@@ -134,6 +142,15 @@ private:
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
         if (!tooLarge_ && length.isValid() && length.toLongLong() > sizeLimit_)
             refuse();
+    }
+
+    // An error ends the hop at once: Qt 6.4 reports a body it cannot decompress but never
+    // finishes its reply when its read buffer is bounded. A status (404 ...) is a response whose
+    // body is still to come.
+    void failed()
+    {
+        if (!isErrorOfStatus(reply_->error(), statusOf(reply_)))
+            finish();
     }
 
     void redirect()
@@ -197,8 +214,13 @@ private:
     {
         FetchResult result;
         result.statusCode = statusOf(reply_);
-        if (reply_->isOpen()) // an aborted reply is closed
+        const QNetworkReply::NetworkError error = reply_->error();
+        const bool ofStatus = isErrorOfStatus(error, result.statusCode);
+        if (reply_->isOpen() && (error == QNetworkReply::NoError || ofStatus)) // an aborted reply is closed
             take();
+        // Taking may end the request (a body over the limit): what ends the reply then is ours.
+        if (!reply_)
+            return;
         if (refusedRedirect_)
             result.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
                                .arg(refusedRedirect_->target.toString(), refusedRedirect_->reason);
@@ -210,9 +232,18 @@ private:
             result.error = QStringLiteral("the response is larger than %1 bytes").arg(sizeLimit_);
         else if (timedOut_)
             result.error = QStringLiteral("the request timed out");
-        else if (reply_->error() != QNetworkReply::NoError
-                 && !(result.statusCode != 0 && isErrorOfStatus(reply_->error())))
+        else if (error == QNetworkReply::UnknownContentError && !ofStatus) {
+            // Qt 6.4 leaves its reason out: "Decompression failed: ".
+            QString reason = reply_->errorString().trimmed();
+            if (reason.endsWith(u':'))
+                reason.chop(1);
+            result.error = QStringLiteral("the compressed body could not be read: %1").arg(reason);
+            result.undecodableBody = std::move(reason);
+        } else if (error != QNetworkReply::NoError && !ofStatus)
             result.error = reply_->errorString();
+        else if (isInterim(result.statusCode))
+            result.error = QStringLiteral("the server sent an interim answer (HTTP status %1), which cannot be read past")
+                               .arg(result.statusCode);
         // A part is no document, and neither is a redirect's body.
         if (!tooLarge_ && !timedOut_ && !tooManyRedirects_ && redirectProblem_.isEmpty() && !refusedRedirect_) {
             body_.squeeze();

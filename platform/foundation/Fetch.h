@@ -33,6 +33,10 @@ struct FetchResult {
     /// Set when the request ended because it was redirected more than maxRedirects times, or
     /// back to an address it had asked already (error then says so too).
     bool tooManyRedirects = false;
+    /// Why the body could not be read, when it came compressed and could not be decompressed,
+    /// or would decompress to far more than it was (Qt's guard against decompression bombs), in
+    /// Qt's words. error then says "the compressed body could not be read: <why>".
+    std::optional<QString> undecodableBody;
 
     bool succeeded() const { return error.isEmpty(); }
 };
@@ -65,6 +69,14 @@ inline constexpr qsizetype maxRedirectAddressLength = 8 * 1024;
 /// line over 100 KiB) ends it with "the redirect gives no address that can be read", and one
 /// longer than maxRedirectAddressLength with "the redirect's address is longer than <length>
 /// bytes". Only the last response's body is read.
+///
+/// A body sent compressed (gzip, deflate, brotli, zstd) is read decompressed, and sizeLimit
+/// counts what it decompresses to. One that cannot be decompressed, or that would decompress to
+/// far more than was sent (Qt's guard against decompression bombs), ends the request as soon as
+/// that is known, with undecodableBody set. Qt 6.4 passes over "100 Continue" but takes any
+/// other interim response (102 to 199) for the final one and never reads what follows it: such
+/// a request ends with its status and the error "the server sent an interim answer (HTTP status
+/// <status>), which cannot be read past".
 ///
 /// The request runs on the main thread's event loop; completion is called there exactly once,
 /// with the body, the status code and an error text (never, for a request still under way when

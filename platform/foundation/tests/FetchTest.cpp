@@ -3,6 +3,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/BuildSlowdown.h"
+#include "testing/CompressedBodies.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,62 @@ TEST(Fetch, TheTimeoutCoversEveryHop)
     const std::vector<std::string> chain = pathsOfHops(hops, false);
     ASSERT_LE(server.asked.size(), chain.size()) << "the feed is never asked for";
     EXPECT_EQ(server.asked, std::vector<std::string>(chain.begin(), chain.begin() + server.asked.size()));
+}
+
+// A compressed body is read decompressed; one that cannot be, or that Qt takes for a bomb, ends
+// the fetch at once in its own words, whatever its size. An interim answer is not taken for the
+// answer: Qt cannot read past it, so the fetch says so.
+TEST(Fetch, CompressedBodiesAndInterimAnswers)
+{
+    using testing_support::ContentCoding;
+    const QByteArray feed = "<rss><channel><title>Zindle</title></channel></rss>";
+    const auto encoded = [](ContentCoding coding, const QByteArray& body) {
+        return httpResponse(200, "OK", body, "Content-Encoding: " + testing_support::contentCodingName(coding) + "\r\n");
+    };
+    const auto interim = [](const QByteArray& statusLine) {
+        return "HTTP/1.1 " + statusLine + "\r\nLink: </style.css>; rel=preload\r\n\r\n";
+    };
+    const std::string undecodable = "the compressed body could not be read: Decompression failed";
+    const auto early = [](int status) {
+        return "the server sent an interim answer (HTTP status " + std::to_string(status) + "), which cannot be read past";
+    };
+    struct Case {
+        const char* name;
+        QByteArray response;
+        std::string error; // its start; empty: the feed arrives
+        int status = 200;
+    };
+    const std::vector<Case> cases{
+        {"gzip", encoded(ContentCoding::gzip, testing_support::compressed(ContentCoding::gzip, feed, feed.size())), ""},
+        {"deflate", encoded(ContentCoding::deflate, testing_support::compressed(ContentCoding::deflate, feed, feed.size())),
+         ""},
+        {"gzip of 16 MiB of zeros", encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 16 << 20)),
+         undecodable},
+        {"gzip of 256 MiB of zeros",
+         encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 256 << 20)), undecodable},
+        {"deflate of 256 MiB of zeros",
+         encoded(ContentCoding::deflate, testing_support::compressedZeros(ContentCoding::deflate, 256 << 20)), undecodable},
+        {"corrupt gzip", encoded(ContentCoding::gzip, testing_support::corrupt(ContentCoding::gzip)), undecodable},
+        {"103 before the feed", interim("103 Early Hints") + httpResponse(200, "OK", feed), early(103), 103},
+        {"102 before the feed", interim("102 Processing") + httpResponse(200, "OK", feed), early(102), 102},
+        {"199 before the feed", interim("199 Whatever") + httpResponse(200, "OK", feed), early(199), 199},
+        {"103 before a redirect", interim("103 Early Hints") + redirectTo("/feed.xml"), early(103), 103},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.respond("/zindle/zindle.xml", c.response);
+        server.respondOtherwise(httpResponse(200, "OK", feed));
+        const FetchResult result = fetchAndWait(server.url("/zindle/zindle.xml"));
+        EXPECT_EQ(result.error.left(qsizetype(c.error.size())).toStdString(), c.error) << result.error.toStdString();
+        EXPECT_EQ(result.succeeded(), c.error.empty());
+        EXPECT_EQ(result.undecodableBody.has_value(), c.error == undecodable);
+        EXPECT_EQ(result.statusCode, c.status);
+        if (c.error.empty()) {
+            EXPECT_EQ(result.body, feed);
+        }
+        EXPECT_EQ(server.asked, std::vector<std::string>{"/zindle/zindle.xml"}) << "nothing asked twice, nor past the interim answer";
+    }
 }
 
 TEST(Fetch, ARefusedConnectionEndsWithAnError)
