@@ -13,10 +13,14 @@ const QString versionName = QStringLiteral("sparkle:version");
 const QString shortVersionName = QStringLiteral("sparkle:shortVersionString");
 
 // Collects the items: the text of each direct child of an "item", and the enclosure's
-// attributes. Elements nested deeper (delta updates and the like) are not the item's own.
+// attributes. Elements nested deeper (delta updates and the like) are not the item's own. Only
+// the first items and the newest are kept, and only text an item reads is collected.
 class ItemReader final : public FeedParserDelegate {
 public:
     std::vector<AppcastItem> items;
+    std::size_t itemCount = 0;
+    std::optional<std::size_t> newestIndex;
+    std::optional<AppcastItem> newestBeyond;
     QString rootElement;
 
     void parserDidStartElement(const QString&, const QString& qualifiedName,
@@ -41,8 +45,8 @@ public:
         }
     }
 
-    void parserFoundCharacters(const QString& characters) override { text_ += characters; }
-    void parserFoundCDATA(const QString& block) override { text_ += block; }
+    void parserFoundCharacters(const QString& characters) override { collect(characters); }
+    void parserFoundCDATA(const QString& block) override { collect(block); }
 
     void parserDidEndElement(const QString&, const QString&) override
     {
@@ -54,6 +58,13 @@ public:
     }
 
 private:
+    // Text within a child of an item, whatever its depth there, is the child's.
+    void collect(const QString& text)
+    {
+        if (item_ && !child_.isEmpty())
+            text_ += text;
+    }
+
     void takeChild()
     {
         AppcastItem& item = *item_;
@@ -83,13 +94,37 @@ private:
         if (item.shortVersionString.isEmpty())
             item.shortVersionString = enclosureShortVersion_;
         item.enclosureURL = enclosureURL_;
-        items.push_back(std::move(item));
+        keep(std::move(item));
         item_.reset();
         enclosureURL_.clear();
         enclosureVersion_.clear();
         enclosureShortVersion_.clear();
     }
 
+    void keep(AppcastItem&& item)
+    {
+        ++itemCount;
+        const bool kept = items.size() < maximumAppcastItems;
+        bool newest = false;
+        if (!item.displayVersionString().isEmpty()) {
+            const std::int64_t weight = convertVersionToWeight(item.displayVersionString().toStdString());
+            newest = (!newestIndex && !newestBeyond) || weight > newestWeight_;
+            if (newest)
+                newestWeight_ = weight;
+        }
+        if (kept) {
+            if (newest) {
+                newestIndex = items.size();
+                newestBeyond.reset();
+            }
+            items.push_back(std::move(item));
+        } else if (newest) {
+            newestIndex.reset();
+            newestBeyond = std::move(item);
+        }
+    }
+
+    std::int64_t newestWeight_ = 0;
     int depth_ = 0;
     int itemDepth_ = 0;
     std::optional<AppcastItem> item_;
@@ -132,23 +167,17 @@ Appcast Appcast::parse(const QByteArray& data)
         throw AppcastError("it is not an RSS document (its root element is <" + reader.rootElement.toStdString() + ">)");
     Appcast appcast;
     appcast.items_ = std::move(reader.items);
+    appcast.itemCount_ = reader.itemCount;
+    appcast.newestIndex_ = reader.newestIndex;
+    appcast.newestBeyond_ = std::move(reader.newestBeyond);
     return appcast;
 }
 
 const AppcastItem* Appcast::newestItem() const
 {
-    const AppcastItem* newest = nullptr;
-    std::int64_t newestWeight = 0;
-    for (const AppcastItem& item : items_) {
-        if (item.displayVersionString().isEmpty())
-            continue;
-        const std::int64_t weight = convertVersionToWeight(item.displayVersionString().toStdString());
-        if (!newest || weight > newestWeight) {
-            newest = &item;
-            newestWeight = weight;
-        }
-    }
-    return newest;
+    if (newestBeyond_)
+        return &*newestBeyond_;
+    return newestIndex_ ? &items_[*newestIndex_] : nullptr;
 }
 
 } // namespace update

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -45,7 +47,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// An appcast: the releases an update feed lists, in document order. Immutable; any thread.
+/// The most items an appcast keeps (Appcast::items): a feed of a few MB can list hundreds of
+/// thousands, each costing far more held than written.
+inline constexpr std::size_t maximumAppcastItems = 64;
+
+/// An appcast: the releases an update feed lists. It keeps the first maximumAppcastItems in
+/// document order and the newest of all, so that what it holds does not grow with the feed.
+/// Immutable; any thread.
 class Appcast {
 public:
     /// Reads data with the update layer's feed reader. Throws AppcastError saying why (with
@@ -53,14 +61,22 @@ public:
     /// is not "rss".
     static Appcast parse(const QByteArray& data);
 
+    /// The first items of the feed (at most maximumAppcastItems), in document order.
     const std::vector<AppcastItem>& items() const { return items_; }
+    /// How many items the feed lists, kept or not.
+    std::size_t itemCount() const { return itemCount_; }
 
-    /// The release whose displayVersionString weighs most (convertVersionToWeight), the first
-    /// of several such; items without a version are skipped. Null when none has one.
+    /// Of every item of the feed, the release whose displayVersionString weighs most
+    /// (convertVersionToWeight), the first of several such; items without a version are
+    /// skipped. Null when none has one. One of items() when it is among them.
     const AppcastItem* newestItem() const;
 
 private:
     std::vector<AppcastItem> items_;
+    std::size_t itemCount_ = 0;
+    // Where the newest item is: among items_, or past them, kept on its own.
+    std::optional<std::size_t> newestIndex_;
+    std::optional<AppcastItem> newestBeyond_;
 };
 
 } // namespace update

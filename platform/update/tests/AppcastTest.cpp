@@ -102,6 +102,24 @@ TEST(Appcast, TheNewestItemWeighsMostAndAFeedOnlySendsUsersToTheWeb)
         << "equal weights: the first";
     EXPECT_EQ(feed("").newestItem(), nullptr);
 
+    // Past the items kept, the newest is still found, and kept on its own.
+    const auto many = [&](std::size_t count, std::size_t newestAt) {
+        QByteArray items;
+        for (std::size_t i = 0; i < count; ++i)
+            items += item(i == newestAt ? "9.0" : "1.0", i == newestAt ? "https://newest/" : "https://older/");
+        return feed(items);
+    };
+    for (const auto& [count, newestAt] : {std::pair<std::size_t, std::size_t>{maximumAppcastItems, maximumAppcastItems - 1},
+                                          {5 * maximumAppcastItems, maximumAppcastItems},
+                                          {5 * maximumAppcastItems, 5 * maximumAppcastItems - 1}}) {
+        SCOPED_TRACE(newestAt);
+        const Appcast appcast = many(count, newestAt);
+        EXPECT_EQ(appcast.itemCount(), count);
+        EXPECT_EQ(appcast.items().size(), maximumAppcastItems);
+        ASSERT_NE(appcast.newestItem(), nullptr);
+        EXPECT_EQ(appcast.newestItem()->link, QUrl("https://newest/"));
+    }
+
     EXPECT_EQ(feed(item("2", "javascript:alert(1)", "https://d/z.xz")).items()[0].downloadPage(), QUrl("https://d/z.xz"));
     EXPECT_TRUE(feed(item("2", "file:///etc/passwd", "ftp://d/z")).items()[0].downloadPage().isEmpty());
 }

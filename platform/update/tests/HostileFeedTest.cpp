@@ -123,10 +123,41 @@ TEST(HostileFeed, TheLimitsLeaveEveryHonestFeedReadable)
     const QByteArray feed = "<rss><channel>" + repeated(item, int(feedSizeLimit / item.size()) - 1) + "</channel></rss>";
     ASSERT_LE(feed.size(), feedSizeLimit);
     std::size_t items = 0;
-    const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] { items = Appcast::parse(feed).items().size(); });
+    const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] { items = Appcast::parse(feed).itemCount(); });
     EXPECT_EQ(items, std::size_t(feedSizeLimit / item.size()) - 1);
     if (growth) {
         EXPECT_LT(*growth, 256ll << 20) << "peak memory grew by " << (*growth >> 20) << " MB";
+    }
+}
+
+// Whatever a feed under the limit is made of, reading it holds about what one item does: the
+// appcast keeps its first items and its newest, not every one.
+TEST(HostileFeed, ReadingCostsLittleWhateverTheShape)
+{
+    const QByteArray head = R"(<rss xmlns:sparkle="urn:s"><channel>)";
+    const QByteArray tail = "</channel></rss>";
+    const QByteArray item = "<item><title>Zindle</title>" + version + "<description>Faster.</description></item>";
+    const qsizetype room = feedSizeLimit - head.size() - tail.size() - item.size();
+    struct Shape {
+        const char* name;
+        QByteArray document;
+    };
+    const std::vector<Shape> shapes{
+        {"599,000 empty items", head + repeated("<item/>", 599'000) + tail},
+        {"items with versions and notes", head + repeated(item, int(room / item.size())) + tail},
+        {"an enclosure each", head + repeated("<item><enclosure sparkle:version=\"1\" url=\"https://d/z\"/></item>", int(room / 70)) + tail},
+        {"text of 4 MiB between items", head + item + QByteArray(room, 'x') + tail}, // Qt's reader holds it twice
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ASSERT_LE(shape.document.size(), feedSizeLimit);
+        const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] {
+            const Appcast appcast = Appcast::parse(shape.document);
+            EXPECT_LE(appcast.items().size(), maximumAppcastItems);
+        });
+        if (growth) {
+            EXPECT_LT(*growth, 24ll << 20) << "peak memory grew by " << (*growth >> 20) << " MB";
+        }
     }
 }
 
