@@ -10,9 +10,10 @@
 namespace testing_support {
 
 /// A one-document HTTP server, on 127.0.0.1 unless told otherwise (main thread): answers every
-/// GET with the given status and body, or with a redirect to another address, then closes the
-/// connection; or, after hang(), reads each request and never answers it; or, after
-/// closeAtOnce(), closes every connection as soon as it comes (a TLS client fails at once).
+/// GET with the given status and body, or with a redirect to another address, or with a
+/// response written out whole, then closes the connection; or, after hang(), reads each request
+/// and never answers it; or, after closeAtOnce(), closes every connection as soon as it comes (a
+/// TLS client fails at once).
 class FeedServer : public QTcpServer {
 public:
     explicit FeedServer(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0)
@@ -26,7 +27,14 @@ public:
         body_ = std::move(body);
         status_ = status;
         location_.clear();
+        response_.clear();
         hangs_ = false;
+    }
+    /// Answers with these bytes as they are: status lines, headers and body.
+    void respond(QByteArray response)
+    {
+        serve({});
+        response_ = std::move(response);
     }
     /// Answers "302 Found" with this Location (none when it is empty).
     void redirect(const QByteArray& location)
@@ -70,6 +78,11 @@ private:
                 request_.clear();
                 if (hangs_)
                     return;
+                if (!response_.isEmpty()) {
+                    socket->write(response_);
+                    socket->disconnectFromHost();
+                    return;
+                }
                 QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " Status\r\n";
                 if (!location_.isEmpty())
                     response += "Location: " + location_ + "\r\n";
@@ -86,6 +99,7 @@ private:
     QByteArray body_;
     int status_ = 200;
     QByteArray location_;
+    QByteArray response_;
     bool hangs_ = false;
     bool closesAtOnce_ = false;
     QByteArray request_;

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "Mossbell/tests/QStringPrinter.h"
+#include "testing/CompressedBodies.h"
 #include "testing/FeedServer.h"
 
 #include "extension/SimpleSparklerChecker.h"
@@ -259,6 +260,30 @@ TEST_F(UpdateCheck, RedirectsAreHeldToTheFeedsRuleAndARefusedOneIsSaidOnce)
                                              + QString::fromLatin1(refused)
                                              + "\u201d is not https and not on this machine; the effect's update "
                                                "check ends there"});
+}
+
+// The check shares the application's fetch: a compressed bomb ends it at once, not at the
+// fetch's limit of 15 s, and a feed behind an interim answer announces nothing.
+TEST_F(UpdateCheck, ABombOrAnInterimAnswerEndsTheCheckAtOnce)
+{
+    using testing_support::ContentCoding;
+    const QByteArray bomb = testing_support::compressedZeros(ContentCoding::gzip, 256 << 20);
+    const QByteArray document = feed({"9.0"});
+    for (const QByteArray& response :
+         {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size())
+              + "\r\nConnection: close\r\n\r\n" + bomb,
+          "HTTP/1.1 103 Early Hints\r\nLink: </s.css>; rel=preload\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: "
+              + QByteArray::number(document.size()) + "\r\nConnection: close\r\n\r\n" + document}) {
+        settings->setUpdateDetails(std::nullopt);
+        server.respond(response);
+        settings->version = "1.0";
+        bool finished = false;
+        settings->checkForUpdates([&] { finished = true; });
+        // Well within the fetch's own limit, however slow the build.
+        EXPECT_TRUE(test::spinUntil([&] { return finished; }, 5000 * testing_support::buildSlowdown));
+        EXPECT_EQ(announced(), std::nullopt);
+    }
+    EXPECT_EQ(server.requests(), 2);
 }
 
 // The check reads the product's feed, override included; a refused override reads nothing.

@@ -142,6 +142,10 @@ void Updater::finish(std::uint64_t session, foundation::FetchResult result)
         fail(QStringLiteral("The update feed redirected too many times."));
         return;
     }
+    if (result.undecodableBody) {
+        fail(QStringLiteral("The update feed's compressed body could not be read: %1.").arg(*result.undecodableBody));
+        return;
+    }
     if (!result.succeeded()) {
         fail(QStringLiteral("The update feed could not be fetched: %1.").arg(result.error));
         return;
