@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QTimer>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -103,29 +107,10 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv)
     return application;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The one instance's run, from its first window to the last: the exit status.
+int runInstance(zindleapp::SingleInstance& instance, const QStringList& urls, int& argc, char** argv,
+                std::unique_ptr<QApplication>& application)
 {
-    if (const auto status = answerOptions(argc, argv))
-        return *status;
-    const QStringList urls = commandLineLinks(argc, argv);
-    QCoreApplication::setApplicationName(executableName());
-
-    std::unique_ptr<QApplication> application; // made once this launch is the one instance; goes last
-    zindleapp::SingleInstance instance;
-    switch (instance.start(urls)) {
-    case zindleapp::SingleInstance::Role::handedOver:
-        return 0;
-    case zindleapp::SingleInstance::Role::failed:
-        std::fprintf(stderr, "zindle: %s\n", qPrintable(instance.errorString()));
-        return 1;
-    case zindleapp::SingleInstance::Role::primary:
-        if (!instance.errorString().isEmpty())
-            std::fprintf(stderr, "zindle: warning: %s\n", qPrintable(instance.errorString()));
-        break;
-    }
-
     shaderview::prepareApplication();
     application = makeApplication(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zindle"));
@@ -144,4 +129,47 @@ int main(int argc, char** argv)
     if (!urls.isEmpty())
         QTimer::singleShot(0, application.get(), [&app, urls] { app.appDelegate().application(urls); });
     return application->exec();
+}
+
+// Ends the process once the one instance has run and everything of ours is written and
+// released, without destroying the application object: Qt's host-name lookups run on a thread
+// pool that waits for them as the application goes, and a lookup cannot be cancelled, so a name
+// server that never answers would hold a process whose windows have closed for as long as its
+// resolver tries.
+[[noreturn]] void endAfterTheInstance(int status)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check(); // what the skipped teardown would have run
+#endif
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const auto status = answerOptions(argc, argv))
+        return *status;
+    const QStringList urls = commandLineLinks(argc, argv);
+    QCoreApplication::setApplicationName(executableName());
+
+    std::unique_ptr<QApplication> application; // made once this launch is the one instance; outlives it
+    int status = 0;
+    {
+        zindleapp::SingleInstance instance;
+        switch (instance.start(urls)) {
+        case zindleapp::SingleInstance::Role::handedOver:
+            return 0;
+        case zindleapp::SingleInstance::Role::failed:
+            std::fprintf(stderr, "zindle: %s\n", qPrintable(instance.errorString()));
+            return 1;
+        case zindleapp::SingleInstance::Role::primary:
+            if (!instance.errorString().isEmpty())
+                std::fprintf(stderr, "zindle: warning: %s\n", qPrintable(instance.errorString()));
+            break;
+        }
+        status = runInstance(instance, urls, argc, argv, application);
+    } // the instance's lock goes here
+    endAfterTheInstance(status);
 }

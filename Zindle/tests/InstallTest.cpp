@@ -8,6 +8,7 @@
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/FeedServer.h"
 #include "testing/RedirectChain.h"
+#include "testing/VirtualDisplay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,11 +109,8 @@ protected:
     {
         for (const char* tool : {"Xvfb", "xdg-mime", "xdg-open", "xdotool"})
             ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/packages.txt)";
-        // The server picks a free display itself and says which on its standard output.
-        displayServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(displayServer.waitForStarted(5000));
-        ASSERT_TRUE(runEventLoopUntil([&] { return displayServer.canReadLine(); }, 20s)) << "no display from Xvfb";
-        display = ":" + QString::fromUtf8(displayServer.readLine()).trimmed();
+        display = displayServer.display();
+        ASSERT_FALSE(display.isEmpty()) << "no display from Xvfb";
         ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
         feed.serve(R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="urn:s"><channel>)"
                    "<item><title>Zindle 99.0</title><sparkle:shortVersionString>99.0</sparkle:shortVersionString>"
@@ -122,7 +120,7 @@ protected:
 
     ~UpdateLinkRoad() override
     {
-        for (QProcess* process : {&application, &host, &displayServer}) {
+        for (QProcess* process : {&application, &host}) {
             process->terminate();
             if (!process->waitForFinished(5000))
                 process->kill();
@@ -162,7 +160,7 @@ protected:
         return feed.requestLines().contains("GET " + path + " HTTP/1.1");
     }
 
-    QProcess displayServer;
+    testing_support::VirtualDisplay displayServer;
     QString display;
     QTemporaryDir home;
     QTemporaryDir runtime;

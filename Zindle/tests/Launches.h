@@ -53,6 +53,10 @@ protected:
         QString feedAddress = {};
         /// The folder it sees as /tmp (see PrivateTmp); empty: the machine's.
         QString tmp = {};
+        /// The X display it shows its windows on; empty: Qt's offscreen platform (or none).
+        QString x11Display = {};
+        /// Variables set besides.
+        QList<std::pair<QString, QString>> environment = {};
     };
 
     Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
@@ -65,8 +69,14 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
             environment.remove(variable);
-        if (options.display)
+        if (!options.x11Display.isEmpty()) {
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+            environment.insert("DISPLAY", options.x11Display);
+        } else if (options.display) {
             environment.insert("QT_QPA_PLATFORM", "offscreen");
+        }
+        for (const auto& [name, value] : options.environment)
+            environment.insert(name, value);
         if (!options.runtime.isEmpty())
             environment.insert("XDG_RUNTIME_DIR", options.runtime);
         environment.insert("TMPDIR", options.temporary);

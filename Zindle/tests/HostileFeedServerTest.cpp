@@ -1,0 +1,278 @@
+// bin/zindle against feed servers that misbehave: compressed bodies that cannot be read, interim
+// answers before the feed, feeds shaped to cost memory. It runs in a private network namespace
+// (testing/NetworkNamespace.h) so that it can also be the namespace's name server.
+#include "Zindle/tests/Launches.h"
+
+#include "testing/CompressedBodies.h"
+#include "testing/HostileNotes.h"
+#include "testing/NetworkNamespace.h"
+#include "testing/StandardError.h"
+#include "testing/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QStandardPaths>
+#include <QUdpSocket>
+
+#include <functional>
+#include <string>
+
+namespace zindleapp {
+namespace {
+
+using foundation::test::runEventLoopFor;
+using testing_support::ContentCoding;
+
+QByteArray response(const QByteArray& body, const QByteArray& extraHeaders = {})
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " + QByteArray::number(body.size())
+           + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
+}
+
+QByteArray encoded(ContentCoding coding, const QByteArray& body)
+{
+    return response(body, "Content-Encoding: " + testing_support::contentCodingName(coding) + "\r\n");
+}
+
+QByteArray earlyHints() { return "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n"; }
+
+const QByteArray feedFound = "A new version of Zindle is available\"";
+const QByteArray undecodable =
+    "The update check failed\": The update feed's compressed body could not be read: Decompression failed.\n";
+const QByteArray interim = "The update check failed\": The update feed could not be fetched: the server sent an "
+                           "interim answer (HTTP status 103), which cannot be read past.\n";
+
+struct Behaviour {
+    const char* name;
+    std::function<QByteArray(const testing_support::FeedServer& other)> response;
+    /// What the dialog shows (its start).
+    QByteArray shows;
+};
+
+void PrintTo(const Behaviour& behaviour, std::ostream* out) { *out << behaviour.name; }
+
+class ServerBehaviours : public test::Launches, public ::testing::WithParamInterface<Behaviour> {};
+
+// Each ends the check in its own words, at once: none waits for the check's 15 s limit.
+TEST_P(ServerBehaviours, EndTheCheckInTheirOwnWords)
+{
+    const Behaviour& behaviour = GetParam();
+    testing_support::FeedServer other;
+    other.serve(testing_support::feedWithNotes("Faster."));
+    feed.respond(behaviour.response(other));
+
+    QProcess& first = launchFirst({"zindle://openAndUpdate"});
+    testing_support::StandardError errors(first);
+    EXPECT_TRUE(errors.waitFor("zindle.update: shows \"" + behaviour.shows,
+                               testing_support::scaledForBuild(std::chrono::seconds(5))))
+        << errors.text().toStdString();
+    EXPECT_EQ(feed.requests(), 1);
+    EXPECT_EQ(other.requests(), 0) << "nothing past an interim answer is followed";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ServerBehaviours,
+    ::testing::Values(
+        Behaviour{"SoundGzip",
+                  [](const auto&) {
+                      const QByteArray feed = testing_support::feedWithNotes("Faster.");
+                      return encoded(ContentCoding::gzip, testing_support::compressed(ContentCoding::gzip, feed, feed.size()));
+                  },
+                  feedFound},
+        Behaviour{"GzipOf16MiBOfZeros",
+                  [](const auto&) {
+                      return encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 16 << 20));
+                  },
+                  undecodable},
+        Behaviour{"GzipOf256MiBOfZeros",
+                  [](const auto&) {
+                      return encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 256 << 20));
+                  },
+                  undecodable},
+        Behaviour{"DeflateOf256MiBOfZeros",
+                  [](const auto&) {
+                      return encoded(ContentCoding::deflate,
+                                     testing_support::compressedZeros(ContentCoding::deflate, 256 << 20));
+                  },
+                  undecodable},
+        Behaviour{"CorruptGzip",
+                  [](const auto&) { return encoded(ContentCoding::gzip, testing_support::corrupt(ContentCoding::gzip)); },
+                  undecodable},
+        Behaviour{"EarlyHintsBeforeTheFeed",
+                  [](const auto&) { return earlyHints() + response(testing_support::feedWithNotes("Faster.")); }, interim},
+        Behaviour{"EarlyHintsBeforeARedirect",
+                  [](const testing_support::FeedServer& other) {
+                      return earlyHints() + "HTTP/1.1 302 Found\r\nLocation: " + other.url().toEncoded()
+                             + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                  },
+                  interim}),
+    [](const ::testing::TestParamInfo<Behaviour>& param) { return std::string(param.param.name); });
+
+// A "VmHWM:   <n> kB" line of a process's status, in bytes; -1 when there is none.
+qint64 peakMemory(const QProcess& process)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+QByteArray repeated(const QByteArray& part, qsizetype times)
+{
+    QByteArray whole;
+    whole.reserve(part.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        whole += part;
+    return whole;
+}
+
+class FeedShapes : public test::Launches {
+protected:
+    // The peak memory of an application that read document, shown what it found.
+    qint64 peakAfterReading(const QByteArray& document)
+    {
+        feed.serve(document);
+        expectANewerSocket();
+        QProcess& first = launchFirst({"zindle://openAndUpdate"});
+        testing_support::StandardError errors(first);
+        EXPECT_TRUE(errors.waitFor("zindle.update: shows ")) << errors.text().toStdString();
+        EXPECT_FALSE(errors.text().contains("The update check failed")) << errors.text().toStdString();
+        runEventLoopFor(std::chrono::milliseconds(200));
+        const qint64 peak = peakMemory(first);
+        first.kill();
+        first.waitForFinished(5000);
+        return peak;
+    }
+};
+
+// A feed of many items under the 4 MiB limit costs about what a feed of one item costs: the
+// application keeps the first items and the newest.
+TEST_F(FeedShapes, ManyItemsCostAboutAsMuchAsOne)
+{
+    constexpr qint64 allowed = 25 << 20;
+    const QByteArray head = R"(<?xml version="1.0" encoding="utf-8"?><rss version="2.0" xmlns:sparkle="urn:s"><channel>)";
+    const QByteArray tail = "</channel></rss>";
+    const QByteArray item = "<item><title>Zindle 99.0</title><sparkle:shortVersionString>99.0</sparkle:shortVersionString>"
+                            "<link>https://vartlow.com/zindle/download/</link><description>Faster.</description></item>";
+    const qsizetype room = 4 * 1024 * 1024 - head.size() - tail.size() - item.size();
+    const qint64 oneItem = peakAfterReading(head + item + tail);
+    ASSERT_GT(oneItem, 0);
+    struct Shape {
+        const char* name;
+        QByteArray document;
+    };
+    const std::vector<Shape> shapes{
+        {"599,000 empty items", head + repeated("<item/>", 599'000) + tail},
+        {"items with versions", head + repeated(item, room / item.size()) + tail},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        ASSERT_LE(shape.document.size(), 4 * 1024 * 1024);
+        const qint64 peak = peakAfterReading(shape.document);
+        EXPECT_LT(peak - oneItem, allowed) << (peak - oneItem) / 1024 << " KiB more than a feed of one item";
+    }
+}
+
+// The name servers of this machine's resolver, on the namespace's loopback interface: each
+// reads every query and never answers, as a name server that hangs.
+class HungNameServers {
+public:
+    /// Why there are none (empty when there are).
+    QString start()
+    {
+        QFile configuration(QStringLiteral("/etc/resolv.conf"));
+        QList<QHostAddress> addresses;
+        if (configuration.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : configuration.readAll().split('\n'))
+                if (const QList<QByteArray> words = line.simplified().split(' '); words.value(0) == "nameserver")
+                    addresses << QHostAddress(QString::fromLatin1(words.value(1)));
+        if (addresses.isEmpty())
+            addresses << QHostAddress(QHostAddress::LocalHost); // the resolver's own default
+        const QString ip = QStandardPaths::findExecutable("ip", {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+        for (const QHostAddress& address : addresses) {
+            if (!address.isLoopback())
+                QProcess::execute(ip, {"address", "add", address.toString(), "dev", "lo"});
+            auto* socket = new QUdpSocket;
+            sockets_.emplace_back(socket);
+            if (!socket->bind(address, 53))
+                return QStringLiteral("cannot serve names at %1: %2").arg(address.toString(), socket->errorString());
+            QObject::connect(socket, &QUdpSocket::readyRead, socket, [this, socket] {
+                while (socket->hasPendingDatagrams()) {
+                    socket->receiveDatagram();
+                    ++queries_;
+                }
+            });
+        }
+        return {};
+    }
+    int queries() const { return queries_; }
+
+private:
+    std::vector<std::unique_ptr<QUdpSocket>> sockets_;
+    int queries_ = 0;
+};
+
+class HungLookup : public test::Launches {
+protected:
+    void SetUp() override
+    {
+        if (const QString why = testing_support::whyNoNetworkNamespace(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        for (const char* tool : {"Xvfb", "xdotool"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is missing (scripts/packages.txt)";
+        ASSERT_FALSE(display.display().isEmpty()) << "no display from Xvfb";
+        const QString why = nameServers.start();
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+
+    // Runs xdotool on the display; what it printed.
+    QString xdotool(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display.display());
+        process.setProcessEnvironment(environment);
+        process.start("xdotool", arguments);
+        EXPECT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    testing_support::VirtualDisplay display;
+    HungNameServers nameServers;
+};
+
+// Quit while the feed's host name is being looked up, and the lookup never ends: the windows
+// close, and so does the process, without waiting for the resolver to give up.
+TEST_F(HungLookup, QuittingEndsTheProcess)
+{
+    Options options = defaults();
+    options.x11Display = display.display();
+    options.feedAddress = QStringLiteral("https://updates.zindle.test/zindle.xml");
+    options.environment = {{"RES_OPTIONS", "timeout:30 attempts:1"}}; // a resolver that tries for long
+    QProcess& first = launchFirst({"zindle://openAndUpdate"}, options, socket());
+    testing_support::StandardError errors(first);
+    ASSERT_TRUE(errors.waitFor("zindle.update: shows \"Checking for updates")) << errors.text().toStdString();
+    ASSERT_TRUE(foundation::test::runEventLoopUntil([&] { return nameServers.queries() > 0; }))
+        << "the feed's host name was never looked up";
+
+    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Zindle$"}).section('\n', 0, 0);
+    ASSERT_FALSE(window.isEmpty());
+    xdotool({"windowfocus", "--sync", window, "key", "ctrl+q"});
+    EXPECT_TRUE(foundation::test::runEventLoopUntil([&] { return first.state() == QProcess::NotRunning; },
+                                                    testing_support::scaledForBuild(std::chrono::seconds(2))))
+        << "still running after the quit";
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0) << errors.text().toStdString();
+    EXPECT_FALSE(errors.text().contains("The update check")) << "the check had not ended";
+}
+
+} // namespace
+} // namespace zindleapp
