@@ -6,6 +6,7 @@
 #include "extension/MainView.h"
 #include "platform/audiounit/tests/ComponentTestSupport.h"
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/BuildSlowdown.h"
 #include "testing/FeedServer.h"
 #include "testing/RedirectChain.h"
 #include "testing/VirtualDisplay.h"
@@ -77,7 +78,9 @@ TEST_F(InstallTest, TheInstalledProgramsRun)
     validate.setProcessEnvironment(environment);
     validate.start(installed("bin/zindle-host"),
                    {"validate", "--timeout", QString::fromStdString(au::test::inChildProcessTimeoutOption())});
-    ASSERT_TRUE(validate.waitForFinished(int(std::chrono::milliseconds(au::test::inChildProcess().timeout + 30s).count())));
+    // Past the validation's limit, the program's start and end, stretched too.
+    const auto limit = au::test::inChildProcess().timeout + testing_support::scaledForBuild(30s);
+    ASSERT_TRUE(validate.waitForFinished(int(std::chrono::milliseconds(limit).count())));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardError().toStdString();
     EXPECT_THAT(validate.readAllStandardOutput().toStdString(), HasSubstr("Verdict: PASSED"));
 

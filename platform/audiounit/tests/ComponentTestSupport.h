@@ -36,18 +36,6 @@ inline ComponentManifest testComponent(const std::string& fault)
 }
 #endif
 
-/// A limit for a validator that hangs once its checks are done: long enough for those checks
-/// on this build and machine (three times what validating like, an effect that ends as soon as
-/// its checks are done, takes in a child process; at least 5 s), in whole seconds.
-inline std::chrono::seconds limitPastTheChecks(const ComponentManifest& like)
-{
-    const auto started = std::chrono::steady_clock::now();
-    std::ostringstream ignored;
-    validateInChildProcess(like, {}, ignored);
-    const auto took = std::chrono::steady_clock::now() - started;
-    return std::max(std::chrono::seconds(5), std::chrono::ceil<std::chrono::seconds>(3 * took));
-}
-
 /// Options that validate an effect again, however recently it passed, within the default limit
 /// stretched for this build (the effect's own validation took from half a minute to a minute and
 /// a half under ThreadSanitizer on a loaded machine).
@@ -72,6 +60,18 @@ inline ChildValidationOptions inChildProcess()
 inline std::string inChildProcessTimeoutOption()
 {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(inChildProcess().timeout).count());
+}
+
+/// A limit for a validator that hangs once its checks are done: long enough for those checks
+/// on this build and machine (three times what validating like, an effect that ends as soon as
+/// its checks are done, takes in a child process; at least 5 s), in whole seconds.
+inline std::chrono::seconds limitPastTheChecks(const ComponentManifest& like)
+{
+    const auto started = std::chrono::steady_clock::now();
+    std::ostringstream ignored;
+    validateInChildProcess(like, inChildProcess(), ignored);
+    const auto took = std::chrono::steady_clock::now() - started;
+    return std::max(std::chrono::seconds(5), std::chrono::ceil<std::chrono::seconds>(3 * took));
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& text)

@@ -151,9 +151,7 @@ TEST(ValidationProcessTest, WithResultsTheHandlerComesOnceFromAnotherThread)
         return calls->seen.size();
     };
 
-    ChildValidationOptions options;
-    options.timeout = 30s; // the crash ends it
-    EXPECT_EQ(validateInChildProcessWithResults(misbehaving("crash"), options, handler), status::ok);
+    EXPECT_EQ(validateInChildProcessWithResults(misbehaving("crash"), test::inChildProcess(), handler), status::ok);
     ASSERT_TRUE(test::runEventsUntil([&] { return count() == 1; }, testing_support::scaledForBuild(10s)));
     std::this_thread::sleep_for(100ms);
     const std::lock_guard lock(calls->mutex);

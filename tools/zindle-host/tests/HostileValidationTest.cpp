@@ -31,8 +31,9 @@ struct Validation {
 class HostileValidation : public ::testing::Test {
 protected:
     // Installs the misbehaving test effect under the product's codes, so that validate picks it,
-    // and validates it.
-    Validation validate(const std::string& misbehaviour, const std::vector<std::string>& environment = {})
+    // and validates it within timeout seconds.
+    Validation validate(const std::string& misbehaviour, test::RunOptions options = {},
+                        const std::string& timeout = au::test::inChildProcessTimeoutOption())
     {
         const std::filesystem::path components = directory / "Components";
         const std::filesystem::path installed = components / "Zindle.component";
@@ -45,21 +46,20 @@ protected:
         au::test::writeFile(installed / "Info.json",
                             au::test::manifestJson(au::test::componentEntry("aufx", "voco", "Vart", "65536",
                                                                             "\"" + library + "\"")));
-        test::RunOptions options;
-        options.environment = environment;
         options.environment.push_back("ZINDLE_COMPONENT_PATH=" + components.string());
-        return run(options);
+        return run(options, timeout);
     }
 
-    // Validates the installed effect as the user's machine has it.
-    Validation validateTheProduct() { return run({}); }
+    // Validates the installed effect as the user's machine has it, within the product's limit
+    // stretched for this build.
+    Validation validateTheProduct() { return run({}, au::test::inChildProcessTimeoutOption()); }
 
     test::TempDirectory directory;
 
 private:
-    Validation run(const test::RunOptions& options)
+    Validation run(const test::RunOptions& options, const std::string& timeout)
     {
-        test::RunningProgram program({"validate"}, directory, options);
+        test::RunningProgram program({"validate", "--timeout", timeout}, directory, options);
         const int status = program.wait();
         return {status, program.output(), program.errors(), program.peakResidentBytes()};
     }
@@ -135,7 +135,9 @@ TEST_F(HostileValidation, WhatAnEffectWritesCannotBendTheVerdictOrOutgrowTheBoun
 TEST_F(HostileValidation, NothingTheEffectStartsOutlivesValidate)
 {
     const std::string pidFile = (directory / "pids").string();
-    const Validation hostile = validate("leavesHelper", {"ZINDLE_TEST_PID_FILE=" + pidFile});
+    test::RunOptions options;
+    options.environment = {"ZINDLE_TEST_PID_FILE=" + pidFile};
+    const Validation hostile = validate("leavesHelper", options);
     EXPECT_TRUE(WIFEXITED(hostile.status) && WEXITSTATUS(hostile.status) == 1) << test::statusText(hostile.status);
     EXPECT_TRUE(hostile.out.ends_with("\nVerdict: FAILED (1 of 1 checks failed)\n")) << hostile.out;
 

@@ -709,7 +709,8 @@ TEST_F(HostProgram, AFailedWriteToStandardOutputIsAnError)
 {
     const auto voice = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.2));
     const std::vector<std::vector<std::string>> commands{
-        {"list"}, {"params"}, {"validate"}, {"help"}, {"render", "--help"}, {"--version"},
+        {"list"}, {"params"}, {"validate", "--timeout", au::test::inChildProcessTimeoutOption()}, {"help"},
+        {"render", "--help"}, {"--version"},
         {"render", voice.string(), voice.string(), "-o", (directory / "out.wav").string()}};
     test::RunOptions fullDisk;
     fullDisk.standardOutput = "/dev/full";
