@@ -92,6 +92,12 @@ void MessageReader::add(std::string_view bytes)
     }
 }
 
+void MessageReader::end()
+{
+    if (!pending_.empty() && !fault_)
+        fail("the report channel ended inside a message");
+}
+
 void MessageReader::fail(std::string why)
 {
     fault_ = std::move(why);

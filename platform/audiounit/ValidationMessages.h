@@ -46,14 +46,16 @@ std::string message(std::string_view secret, MessageKind kind, std::string_view 
 /// bytes, and checks them as it goes. The first fault ends the reading: a message without the
 /// secret, one past maxMessageBytes (caught as it passes, however long it would go on), a report
 /// past maxReportLines or maxReportBytes, a line after the verdict line, a result before it, a
-/// second result, or a verdict that does not count the check lines that came or a result that
-/// says otherwise. One thread at a time.
+/// second result, a verdict that does not count the check lines that came or a result that says
+/// otherwise, or a message the channel's end leaves unfinished. One thread at a time.
 class MessageReader {
 public:
     /// line is called for every report line but the verdict line, in order.
     MessageReader(std::string_view secret, std::function<void(std::string line)> line);
 
     void add(std::string_view bytes);
+    /// The channel has ended: a message it left unfinished is a fault, as any stray write is.
+    void end();
 
     /// The result, once its message came and agreed with the report before it; none once there is
     /// a fault.

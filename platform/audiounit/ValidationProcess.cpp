@@ -268,8 +268,8 @@ ValidationReport supervise(Child& child, const ChildValidationOptions& options, 
     bool outputOpen = true;
     std::optional<siginfo_t> end;
     for (;;) {
-        if (messagesOpen)
-            messagesOpen = readSome(child.messages, bytesPerTurn, readMessages);
+        if (messagesOpen && !(messagesOpen = readSome(child.messages, bytesPerTurn, readMessages)))
+            reader.end();
         if (outputOpen)
             outputOpen = readSome(child.output, bytesPerTurn, forward);
         if (reader.fault())
@@ -277,8 +277,10 @@ ValidationReport supervise(Child& child, const ChildValidationOptions& options, 
         if ((end = ended(child.pid))) {
             // The reaper ends last: whatever wrote to the pipes is gone, and what they hold is all
             // there is.
-            if (messagesOpen)
+            if (messagesOpen) {
                 readSome(child.messages, capacityOf(child.messages), readMessages);
+                reader.end();
+            }
             if (outputOpen)
                 readSome(child.output, capacityOf(child.output), forward);
             break;

@@ -45,7 +45,7 @@ struct Read {
     std::optional<std::string> fault;
 };
 
-// The bytes read back in pieces of pieceSize (all at once for 0).
+// The bytes read back in pieces of pieceSize (all at once for 0), then the channel's end.
 Read readBack(const std::string& bytes, std::size_t pieceSize)
 {
     Read read;
@@ -53,6 +53,7 @@ Read readBack(const std::string& bytes, std::size_t pieceSize)
     const std::size_t step = pieceSize == 0 ? bytes.size() : pieceSize;
     for (std::size_t at = 0; at < bytes.size(); at += step)
         reader.add(std::string_view(bytes).substr(at, step));
+    reader.end();
     return {read.lines, reader.result(), reader.verdictLine(), reader.fault()};
 }
 
@@ -129,6 +130,10 @@ TEST(ValidationMessagesTest, EachFaultEndsTheReadingInWords)
          "a message on the report channel passed 64 KiB"},
         {"too many lines", manyLines, "the report passed 100000 lines"},
         {"too many bytes", manyBytes, "the report passed 16 MiB"},
+        // Too short to tell whose it is, but never finished.
+        {"a stray write after the result", start + passedOne + "zz", "the report channel ended inside a message"},
+        {"a message of the validator's cut short", start + secret + " L PASS  render: fi",
+         "the report channel ended inside a message"},
     };
     for (const auto& c : cases) {
         for (const std::size_t piece : {0, 4096}) {

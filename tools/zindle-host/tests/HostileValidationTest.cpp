@@ -105,6 +105,8 @@ TEST_F(HostileValidation, WhatAnEffectWritesCannotBendTheVerdictOrOutgrowTheBoun
         {"floodsReport", forged, notShown},
         // The validator's own line: a parameter's name 70 000 characters long.
         {"longName", "FAIL  process: a message on the report channel passed 64 KiB\n", ""},
+        // Every check passed, the result given, then "zz" from its teardown.
+        {"unfinishedAtExit", "FAIL  process: the report channel ended inside a message\n", ""},
     };
 #if defined(__SANITIZE_THREAD__)
     constexpr std::size_t margin = std::size_t{120} << 20; // its shadow is four times what is held

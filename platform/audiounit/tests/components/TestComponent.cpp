@@ -41,6 +41,8 @@ enum class Fault {
     longName,          // a sound effect whose gain parameter's name is 70 000 characters long
     hostileTexts,      // writes NaN as nan does; its parameter names, unit name, value texts and
                        // resource fault hold terminal controls (hostileText)
+    unfinishedAtExit,  // a sound effect whose library's static teardown, after the result, writes
+                       // "zz" where the validator's report goes, without a line end
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
 
@@ -63,6 +65,8 @@ struct Teardown {
         }
         while (fault == Fault::hangsAtExit)
             ::pause();
+        if (fault == Fault::unfinishedAtExit)
+            ForgedReport().writeRaw("zz");
     }
 } teardown;
 
