@@ -105,7 +105,7 @@ std::string secondsText(std::chrono::milliseconds duration)
 // group of its own: the secret and then the control channel on its standard input, its messages
 // on a pipe at the service's descriptor, and its standard output and error on a pipe of this
 // process's own (an effect's chatter must not mix with a report printed on standard output, nor
-// hold this process's streams). Returns the child or the error number.
+// hold this process's streams); no other descriptor. Returns the child or the error number.
 std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const ChildValidationOptions& options)
 {
     Child child;
@@ -150,6 +150,9 @@ std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const
     posix_spawn_file_actions_adddup2(&actions, std::get<FileDescriptor>(outputEnd).get(), STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, std::get<FileDescriptor>(messagesEnd).get(),
                                      validation_service::reportDescriptor);
+    // What the caller left open without close-on-exec (a pipe its own caller handed it, say) is
+    // not the validation's to hold: an effect's processes would keep it open.
+    posix_spawn_file_actions_addclosefrom_np(&actions, validation_service::reportDescriptor + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;

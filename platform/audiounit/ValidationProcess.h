@@ -47,9 +47,10 @@ struct ChildValidationOptions {
 /// them. Reading is bounded in each turn of the wait, so the timeout holds whatever the validator
 /// writes. Whatever happens, when this returns the validator and every process the effect started
 /// (in any process group or session) have been killed and reaped, and none holds a stream of this
-/// process's. Blocks the calling thread (not the main thread's event loop: the child needs nothing
-/// of this process). Any thread; the thread must stay until this returns, since the validation is
-/// bound to it.
+/// process's: the validator is handed no descriptor of this process's but its own pipes. The
+/// validation is the first process the kernel ends when memory runs out. Blocks the calling
+/// thread (not the main thread's event loop: the child needs nothing of this process). Any thread;
+/// the thread must stay until this returns, since the validation is bound to it.
 ValidationReport validateInChildProcess(const ComponentManifest& manifest, const ChildValidationOptions& options,
                                         std::ostream& out = std::cout);
 

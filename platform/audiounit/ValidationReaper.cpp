@@ -1,20 +1,20 @@
 #include "platform/audiounit/ValidationReaper.h"
 
+#include "platform/audiounit/DescendantProcesses.h"
 #include "platform/audiounit/ValidationMessages.h"
 #include "platform/audiounit/ValidationService.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <string_view>
-#include <system_error>
+#include <string>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include <fcntl.h>
@@ -28,6 +28,7 @@ namespace au::validation_service {
 
 namespace {
 
+using foundation::FileDescriptor;
 using Clock = std::chrono::steady_clock;
 
 // The runner writes the secret before it starts the program: this is for a person at a terminal.
@@ -35,6 +36,11 @@ constexpr std::chrono::seconds secretWait{5};
 // SIGKILL acts at once, but a process inside a system call that cannot be interrupted ends only
 // as the call returns: past this, the reaper ends without it, and init reaps it.
 constexpr std::chrono::seconds endWait{10};
+// SIGSTOP too waits for such a call to return: past this, what was found is killed, stopped or
+// not, and the stopping starts again.
+constexpr std::chrono::seconds stopWait{3};
+// A look at the processes again, once signals have been sent, gives them this long to act.
+constexpr std::chrono::milliseconds stopLookAgain{1};
 // The longest wait for a SIGCHLD before the processes are looked at again.
 constexpr int recheckMilliseconds = 100;
 
@@ -93,32 +99,6 @@ std::optional<std::string> readSecret()
     return std::nullopt;
 }
 
-// The processes whose parent this one is: the kernel lists them nowhere but in /proc.
-std::vector<pid_t> children()
-{
-    const pid_t self = ::getpid();
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        pid_t pid = 0;
-        const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (parsed != std::errc() || end != name.data() + name.size())
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text;
-        // "pid (name) state parent ...": the name may hold anything, its last parenthesis ends it.
-        if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream fields(text.substr(text.rfind(')') + 1));
-        char state = 0;
-        pid_t parent = 0;
-        if (fields >> state >> parent && parent == self)
-            found.push_back(pid);
-    }
-    return found;
-}
-
 // Empties the signal descriptor; the first signal other than SIGCHLD, if any.
 int takeSignals(int signals)
 {
@@ -165,8 +145,34 @@ Stop awaitChild(pid_t child, int signals)
     }
 }
 
-// Kills the child's group and every process left to this one, and reaps them all; the child's
-// wait status.
+// Stops every process that descends from this one, until a look finds all of them stopped and
+// none it had not seen, or until the deadline; those found last. A stopped process cannot fork, so
+// then nothing is missing: killing processes as they are found (a generation at a time) loses to
+// one that forks faster, in sessions of its own. A process stopped just as it forked has a child
+// that the look which found it stopped may have missed, hence the second look; a process not
+// stopped is sent SIGSTOP on every look, in case one not yet stopped sent it SIGCONT.
+std::vector<DescendantProcess> stopAll(Clock::time_point deadline)
+{
+    std::unordered_set<pid_t> seen;
+    for (;;) {
+        std::vector<DescendantProcess> found = descendants();
+        bool settled = true;
+        for (const DescendantProcess& process : found) {
+            if (seen.insert(process.pid).second)
+                settled = false;
+            if (!process.stopped()) {
+                settled = false;
+                signalIfStill(process, SIGSTOP);
+            }
+        }
+        if (settled || Clock::now() >= deadline)
+            return found;
+        std::this_thread::sleep_for(stopLookAgain);
+    }
+}
+
+// Kills the child's group and every process that descends from this one, stopped first, and
+// reaps them all; the child's wait status.
 int endEverything(pid_t child, int signals)
 {
     // The child is unreaped still, so its group's id cannot have gone to another process.
@@ -174,8 +180,8 @@ int endEverything(pid_t child, int signals)
     int childStatus = W_EXITCODE(0, SIGKILL);
     const auto deadline = Clock::now() + endWait;
     for (;;) {
-        for (const pid_t pid : children())
-            ::kill(pid, SIGKILL);
+        for (const DescendantProcess& process : stopAll(std::min(deadline, Clock::now() + stopWait)))
+            signalIfStill(process, SIGKILL);
         takeSignals(signals);
         int status = 0;
         pid_t pid = 0;
@@ -234,6 +240,9 @@ std::string startUnderReaper()
             ::close(STDIN_FILENO);
         if (nothing > STDIN_FILENO)
             ::close(nothing);
+        // An effect that takes all memory is the first process the kernel ends, not the runner.
+        if (const FileDescriptor score(::open("/proc/self/oom_score_adj", O_WRONLY | O_CLOEXEC)); score.get() >= 0)
+            foundation::writeAll(score.get(), "1000");
         return *secret;
     }
     // Both sides set the group, so that it is set before either goes on.

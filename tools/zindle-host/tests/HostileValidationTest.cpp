@@ -5,17 +5,25 @@
 #include "RunningProgram.h"
 
 #include "platform/audiounit/tests/ComponentTestSupport.h"
+#include "platform/foundation/FileDescriptor.h"
+#include "testing/BuildSlowdown.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace zindlehost {
 namespace {
@@ -151,6 +159,61 @@ TEST_F(HostileValidation, NothingTheEffectStartsOutlivesValidate)
     EXPECT_TRUE(au::test::processGone(helper)) << "the helper outlived validate";
     if (!au::test::processGone(helper))
         ::kill(helper, SIGKILL);
+}
+
+// The members of a fork bomb (forkBomb in MisbehavingComponent.cpp) alive: the slots in its
+// directory whose lock is held.
+std::size_t bombMembersAlive(const std::filesystem::path& bomb)
+{
+    std::size_t alive = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(bomb, error)) {
+        const foundation::FileDescriptor slot(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC));
+        if (slot.get() >= 0 && ::flock(slot.get(), LOCK_EX | LOCK_NB) != 0)
+            ++alive;
+    }
+    return alive;
+}
+
+// A fork bomb the effect starts, each member in a session of its own and forking on, is gone when
+// validate returns, soon after the timeout; neither it nor the validator ever held a descriptor
+// the caller left open; and the validation, not its caller, is the first process the kernel ends
+// when memory runs out.
+TEST_F(HostileValidation, AForkBombEndsWithValidateAndHoldsNothingOfTheCaller)
+{
+    const std::filesystem::path bomb = directory / "bomb";
+    std::filesystem::create_directories(bomb);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const foundation::FileDescriptor watched(ends[0]);
+    foundation::FileDescriptor passed(ends[1]);
+    const std::string pipe = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(passed.get())).string();
+    const auto timeout = testing_support::scaledForBuild(std::chrono::seconds(3));
+
+    const auto started = std::chrono::steady_clock::now();
+    test::RunOptions options;
+    options.environment = {"ZINDLE_TEST_BOMB_DIR=" + bomb.string()};
+    options.passedDescriptor = passed.get();
+    const Validation hostile = validate("forkBomb", options, std::to_string(timeout.count()));
+    const auto took = std::chrono::steady_clock::now() - started;
+    const std::size_t left = bombMembersAlive(bomb);
+    std::ofstream(bomb / "stop"); // whatever is left stops forking and ends
+    passed.reset();
+
+    EXPECT_EQ(left, 0u) << "members of the bomb outlived validate";
+    pollfd hangUp{watched.get(), POLLIN, 0};
+    EXPECT_TRUE(::poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP)) << "the caller's pipe is still held";
+    EXPECT_TRUE(WIFEXITED(hostile.status) && WEXITSTATUS(hostile.status) == 1) << test::statusText(hostile.status);
+    EXPECT_TRUE(hostile.out.ends_with("\nVerdict: TIMED OUT\n")) << tail(hostile.out);
+    EXPECT_NE(hostile.err.find("oom_score_adj 1000\n"), std::string::npos) << tail(hostile.err);
+    EXPECT_EQ(hostile.err.find("holds " + pipe + "\n"), std::string::npos) << "the validator got the caller's pipe";
+    EXPECT_LT(took, timeout + testing_support::scaledForBuild(std::chrono::seconds(5)))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+
+    // What a reaper that lost to the bomb left must not meet the next test.
+    const auto limit = std::chrono::steady_clock::now() + testing_support::scaledForBuild(std::chrono::seconds(10));
+    while (bombMembersAlive(bomb) > 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 } // namespace

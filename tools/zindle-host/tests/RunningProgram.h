@@ -45,6 +45,9 @@ struct RunOptions {
     /// A descriptor standard input reads instead (not on a terminal), such as a pipe's read end
     /// whose writing the test does itself; the test keeps it.
     int standardInput = -1;
+    /// A descriptor the program gets under the same number, as one its caller left open would
+    /// reach it (not on a terminal); the test keeps it.
+    int passedDescriptor = -1;
 };
 
 /// The real program running in the background, for the tests that act on it while it runs:
@@ -101,6 +104,9 @@ public:
                 posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
             else if (options.standardInput >= 0)
                 posix_spawn_file_actions_adddup2(&actions, options.standardInput, STDIN_FILENO);
+            // Onto itself, it loses close-on-exec.
+            if (options.passedDescriptor >= 0)
+                posix_spawn_file_actions_adddup2(&actions, options.passedDescriptor, options.passedDescriptor);
             if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
                 pid_ = -1;
             posix_spawn_file_actions_destroy(&actions);

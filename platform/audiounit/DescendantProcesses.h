@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include <sys/types.h>
+
+/// The processes that descend from this one, as /proc shows them: the kernel lists a process's
+/// children nowhere else on every system (task/*/children needs a kernel option), and a process
+/// whose parent ended is listed under the nearest subreaper, so that walking down from a
+/// subreaper finds all it holds.
+namespace au::validation_service {
+
+/// One process found, as it was when looked at.
+struct DescendantProcess {
+    pid_t pid = 0;
+    pid_t parent = 0;
+    char state = 0; // as /proc/<pid>/stat gives it: 'R', 'S', 'D', 'T', 'Z', ...
+
+    /// Stopped, or ended: it cannot start another process.
+    bool stopped() const;
+};
+
+/// Every process whose parents lead to this one, each parent before its children. Any thread.
+std::vector<DescendantProcess> descendants();
+
+/// Sends signal to the process if it is still the one found, the child of the same parent: an
+/// id whose process ended and was reaped may have gone to an unrelated process meanwhile. Any
+/// thread.
+void signalIfStill(const DescendantProcess& process, int signal);
+
+} // namespace au::validation_service
