@@ -23,12 +23,13 @@ inline std::optional<long long> statusBytes(const std::string& field)
 
 /// How far the process's peak resident memory rose above what it held before work ran, in
 /// bytes (work runs in any case): the kernel's high-water mark is reset first, then read. None where the kernel does
-/// not let the mark be reset, and under AddressSanitizer, whose quarantine keeps freed blocks
+/// not let the mark be reset; under AddressSanitizer, whose quarantine keeps freed blocks
 /// resident, so that the mark would count all that work allocated rather than what it held at
-/// once. Not for threads doing other work meanwhile.
+/// once; and under ThreadSanitizer, whose shadow of every page work touches is resident too.
+/// Not for threads doing other work meanwhile.
 inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& work)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     work();
     return std::nullopt;
 #else
