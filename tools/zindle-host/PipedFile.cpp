@@ -1,21 +1,20 @@
 #include "tools/zindle-host/PipedFile.h"
 
 #include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/PipeRelay.h"
 #include "tools/zindle-host/RemoveOnSignal.h"
 
 #include "platform/foundation/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string_view>
-#include <thread>
+#include <system_error>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -146,40 +145,43 @@ Verdict classify(Head head)
     return {Reading::fromAFile};
 }
 
-// Reads the head of what pipe holds without taking it (tee copies a pipe's bytes into another
-// pipe), until it tells how the stream is read. A writer that gives its header a few bytes at
-// a time is waited for as a read would wait, looked at again less and less often.
-Verdict lookAtHead(int pipe)
+// The most one read takes: what a pipe of the default size holds.
+constexpr std::size_t readBytes = 65536;
+
+// What a read of pipe gives: at most bytes.size() bytes, none at its end, -1 (errno saying why)
+// when it cannot be read. Waits for its writer as a blocking read does, also where the pipe was
+// opened nonblocking elsewhere (a /dev/stdin shared with it).
+ssize_t readSome(int pipe, std::span<char> bytes)
 {
-    // Blocking, both: tee would not wait for a writer's first bytes with either end nonblocking.
-    int scratch[2];
-    if (pipe2(scratch, O_CLOEXEC) != 0)
-        return {Reading::asItComes}; // as it was read before it was looked at
-    const foundation::FileDescriptor scratchOut(scratch[0]);
-    const foundation::FileDescriptor scratchIn(scratch[1]);
-    const long capacity = fcntl(scratch[1], F_GETPIPE_SZ);
-    std::vector<unsigned char> head(capacity > 0 ? static_cast<std::size_t>(capacity) : 4096);
-    pollfd readable{pipe, POLLIN, 0};
-    for (auto pause = std::chrono::milliseconds(1);; pause = std::min(pause * 2, std::chrono::milliseconds(64))) {
-        const ssize_t copied = tee(pipe, scratch[1], head.size(), 0);
-        if (copied < 0 && (errno == EINTR || errno == EAGAIN)) { // a pipe opened nonblocking elsewhere
-            poll(&readable, 1, -1);
-            continue;
-        }
-        if (copied <= 0)
-            return {Reading::asItComes}; // nothing there, or no pipe to look into: reading tells
-        std::size_t got = 0;
-        const auto wanted = static_cast<std::size_t>(copied);
-        for (ssize_t count; got < wanted && (count = read(scratch[0], head.data() + got, wanted - got)) > 0;)
-            got += static_cast<std::size_t>(count);
-        const Verdict verdict = classify(Head(head.data(), got));
+    for (;;) {
+        const ssize_t count = read(pipe, bytes.data(), bytes.size());
+        if (count >= 0 || (errno != EINTR && errno != EAGAIN))
+            return count;
+        pollfd readable{pipe, POLLIN, 0};
+        poll(&readable, 1, -1);
+    }
+}
+
+// Reads the head of the stream from pipe into head until it tells how the stream is read: as
+// a read would, however the writer cuts its bytes, never waiting for the pipe to hold any
+// number of them. A stream that ends first is the file reading's to judge (fromAFile); one
+// that tells nothing within mostHeadBytes stays notYet.
+Verdict readHead(int pipe, std::string& head, const std::filesystem::path& path, const std::string& role)
+{
+    while (head.size() < mostHeadBytes) {
+        const std::size_t had = head.size();
+        head.resize(std::min(had + readBytes, mostHeadBytes));
+        const ssize_t count = readSome(pipe, std::span(head).subspan(had));
+        if (count < 0)
+            inputError(role, path, std::string("cannot be read: ") + std::strerror(errno));
+        head.resize(had + static_cast<std::size_t>(count));
+        if (count == 0)
+            break;
+        const Verdict verdict = classify(Head(reinterpret_cast<const unsigned char*>(head.data()), head.size()));
         if (verdict.reading != Reading::notYet)
             return verdict;
-        // All a pipe holds, or all there is to come, and still no answer: a file's reading tells.
-        if (got == head.size() || (poll(&readable, 1, 0) == 1 && (readable.revents & POLLHUP)))
-            return {Reading::fromAFile};
-        std::this_thread::sleep_for(pause);
     }
+    return {head.size() < mostHeadBytes ? Reading::fromAFile : Reading::notYet};
 }
 
 std::filesystem::path temporaryDirectory()
@@ -210,44 +212,51 @@ PipedFile::PipedFile(const std::filesystem::path& path, const std::string& role)
     foundation::FileDescriptor pipe(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (pipe.get() < 0)
         inputError(role, path, std::string("cannot be read: ") + std::strerror(errno));
-    const Verdict verdict = lookAtHead(pipe.get());
+    std::string head;
+    const Verdict verdict = readHead(pipe.get(), head, path, role);
     if (verdict.reading == Reading::asItComes) {
-        descriptor_ = std::move(pipe);
+        try {
+            relay_.emplace(std::move(head), std::move(pipe));
+        } catch (const std::system_error& error) {
+            inputError(role, path, "cannot be read: " + error.code().message());
+        }
         return;
     }
 
     const std::string format = verdict.format.empty() ? "" : " (" + std::string(verdict.format) + ")";
-    const std::string why = "comes through a pipe in a format read only from a file" + format;
+    const std::string why = verdict.reading == Reading::notYet
+                                ? "comes through a pipe and shows no format within its first "
+                                      + std::to_string(mostHeadBytes) + " bytes"
+                                : "comes through a pipe in a format read only from a file" + format;
     const std::filesystem::path directory = temporaryDirectory();
     foundation::FileDescriptor saved(unnamedFile(directory));
     if (saved.get() < 0)
         inputError(role, path, why + ", and cannot be saved to a temporary file in '" + directory.string()
                                    + "': " + std::strerror(errno));
-    std::vector<char> buffer(65536);
-    for (std::size_t total = 0;;) {
-        const ssize_t count = read(pipe.get(), buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            inputError(role, path, std::string("cannot be read: ") + std::strerror(errno));
-        if (count == 0)
-            break;
-        total += static_cast<std::size_t>(count);
+    std::string buffer = std::move(head);
+    for (std::size_t total = buffer.size(); !buffer.empty();) {
         if (total > mostSpooledBytes)
             inputError(role, path, why + ", so it is saved to a temporary file first, at most "
                                        + std::to_string(mostSpooledBytes) + " bytes ("
                                        + std::to_string(mostSpooledBytes >> 20)
                                        + " MiB); this one holds more: save it to a file first");
-        if (!foundation::writeAll(saved.get(), std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+        if (!foundation::writeAll(saved.get(), buffer))
             inputError(role, path, why + ", and cannot be saved to a temporary file in '" + directory.string()
                                        + "': " + std::strerror(errno));
+        buffer.resize(readBytes);
+        const ssize_t count = readSome(pipe.get(), buffer);
+        if (count < 0)
+            inputError(role, path, std::string("cannot be read: ") + std::strerror(errno));
+        buffer.resize(static_cast<std::size_t>(count));
+        total += buffer.size();
     }
-    descriptor_ = std::move(saved);
-    saved_ = true;
+    saved_ = std::move(saved);
 }
 
 PipedFile::~PipedFile() = default;
 
-std::string PipedFile::savedPath() const { return "/proc/self/fd/" + std::to_string(descriptor_.get()); }
+int PipedFile::pipe() const { return relay_->output(); }
+
+std::string PipedFile::savedPath() const { return "/proc/self/fd/" + std::to_string(saved_.get()); }
 
 } // namespace zindlehost

@@ -71,14 +71,16 @@ protected:
     };
 
     // Renders voice against carrier, both as the program is given them, and reads the output.
-    Rendered render(const std::string& voice, const std::string& carrier, const test::RunOptions& options = {})
+    // One that has not ended by the deadline is killed, failing the test.
+    Rendered render(const std::string& voice, const std::string& carrier, const test::RunOptions& options = {},
+                    std::chrono::seconds deadline = testing_support::scaledForBuild(std::chrono::seconds(120)))
     {
         const auto output = directory / "out.wav";
         std::filesystem::remove(output);
         test::RunningProgram program({"render", voice, carrier, "-o", output.string(), "--set", "voiceMode=Voiced",
                                       "--set", "whiteNoiseLevel=-60"},
                                      directory, options);
-        Rendered rendered{program.wait(), program.errors(), std::nullopt};
+        Rendered rendered{program.wait(deadline), program.errors(), std::nullopt};
         if (std::filesystem::exists(output))
             rendered.output = readAudioFile(output, "output", 2);
         return rendered;
@@ -183,6 +185,69 @@ TEST_F(InputFiles, APipeToSaveIsRefusedPastItsBound)
     EXPECT_TRUE(exitedWith(carrier.status, 3)) << test::statusText(carrier.status);
     EXPECT_EQ(carrier.errors, "zindle-host: carrier file '" + fifo.string() + "'" + bound);
     EXPECT_FALSE(carrier.output);
+}
+
+// A pipe's head is read as it comes, however its writer cuts it, and never waited for to fill
+// the pipe: a pipe of writes that are not whole pages is full long before it holds 64 KiB (at
+// some 48,000 bytes of 3000-byte writes). A 16-bit WAV with 50,000 bytes of JUNK before its
+// format, written 3000 bytes at a time, renders as voice (standard input) and as carrier (a
+// named pipe) as from its file, and plays as show's voice.
+TEST_F(InputFiles, AHeadWrittenInSmallBlocksIsReadAsItComes)
+{
+    const auto plain = directory.writeAudio("plain.wav", mono(22050, 22050, 220.0),
+                                            test::TempDirectory::SampleFormat::pcm16);
+    const std::string bytes = test::fileBytes(plain);
+    const auto littleEndian = [](std::size_t value) {
+        std::string word(4, '\0');
+        for (std::size_t i = 0; i < 4; ++i)
+            word[i] = static_cast<char>(value >> (8 * i));
+        return word;
+    };
+    constexpr std::size_t junkBytes = 50000;
+    const std::string wavBody = bytes.substr(8, 4) + "JUNK" + littleEndian(junkBytes) + std::string(junkBytes, '\0')
+                                + bytes.substr(12);
+    const auto wav = directory.writeText("junk.wav", "RIFF" + littleEndian(wavBody.size()) + wavBody);
+    const Rendered fromFiles = render(wav.string(), wav.string());
+    ASSERT_TRUE(exitedWith(fromFiles.status, 0)) << test::statusText(fromFiles.status) << fromFiles.errors;
+
+    constexpr std::size_t blockBytes = 3000;
+    const auto deadline = testing_support::scaledForBuild(std::chrono::seconds(30)); // a second's render
+    const auto fifo = makeFifo("carrier.fifo");
+    const struct {
+        const char* what;
+        std::string voice;
+        std::string carrier;
+    } cases[] = {
+        {"voice from standard input", "/dev/stdin", wav.string()},
+        {"carrier from a named pipe", wav.string(), fifo.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int input[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        test::RunOptions piped;
+        piped.standardInput = input[0];
+        // Each feeder ends once no reader is left, or none came.
+        const test::PipeFeeder toStandardInput(wav, input[1], blockBytes);
+        const test::PipeFeeder toFifo(wav, fifo, blockBytes);
+        const Rendered fromPipe = render(c.voice, c.carrier, piped, deadline);
+        close(input[0]);
+        EXPECT_TRUE(exitedWith(fromPipe.status, 0)) << test::statusText(fromPipe.status) << fromPipe.errors;
+        EXPECT_TRUE(fromPipe.output && fromPipe.output->channels == fromFiles.output->channels);
+    }
+
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    test::RunOptions piped;
+    piped.standardInput = input[0];
+    piped.environment = {"QT_QPA_PLATFORM=offscreen"};
+    const test::PipeFeeder feeder(wav, input[1], blockBytes);
+    test::RunningProgram show({"show", "--voice", "/dev/stdin"}, directory, piped);
+    close(input[0]);
+    EXPECT_TRUE(show.waitForOutput("to stop\n", deadline)) << show.errors();
+    show.signal(SIGTERM);
+    const int status = show.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << test::statusText(status) << show.errors();
 }
 
 // A carrier longer than a render holds is read from its file again each time round, and one

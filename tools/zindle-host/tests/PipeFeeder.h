@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -24,14 +25,17 @@ namespace zindlehost::test {
 /// writing. Joined when it goes. The test's thread only.
 class PipeFeeder {
 public:
-    /// Into descriptor, the write end of a pipe, which the feeder takes over.
-    PipeFeeder(std::filesystem::path source, int descriptor)
-        : thread_([this, source = std::move(source), descriptor] { feed(source, descriptor); })
+    /// The bytes of one write, unless a feeder is given others.
+    static constexpr std::size_t defaultBlockBytes = 65536;
+
+    /// Into descriptor, the write end of a pipe, which the feeder takes over; blockBytes a write.
+    PipeFeeder(std::filesystem::path source, int descriptor, std::size_t blockBytes = defaultBlockBytes)
+        : blockBytes_(blockBytes), thread_([this, source = std::move(source), descriptor] { feed(source, descriptor); })
     {
     }
     /// Into the named pipe at fifo.
-    PipeFeeder(std::filesystem::path source, std::filesystem::path fifo)
-        : thread_([this, source = std::move(source), fifo = std::move(fifo)] {
+    PipeFeeder(std::filesystem::path source, std::filesystem::path fifo, std::size_t blockBytes = defaultBlockBytes)
+        : blockBytes_(blockBytes), thread_([this, source = std::move(source), fifo = std::move(fifo)] {
               const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
               int descriptor = -1;
               while ((descriptor = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
@@ -62,7 +66,7 @@ private:
         sigaddset(&pipeSignal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         std::ifstream file(source, std::ios::binary);
-        std::vector<char> buffer(65536);
+        std::vector<char> buffer(blockBytes_);
         bool open = true;
         while (open && file.read(buffer.data(), std::streamsize(buffer.size())).gcount() > 0)
             open = foundation::writeAll(descriptor, std::string_view(buffer.data(), std::size_t(file.gcount())));
@@ -71,6 +75,7 @@ private:
         sigtimedwait(&pipeSignal, nullptr, &now); // the SIGPIPE of a write to a reader gone
     }
 
+    std::size_t blockBytes_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -41,10 +41,10 @@ sf_count_t framesIn(SNDFILE* file)
     return frames;
 }
 
-// Looking at a pipe's head takes nothing from it, and waits for what it needs as a read would:
-// for a writer that has written nothing yet (an empty pipe tells nothing; taken for a stream,
-// a FLAC one is lost), and for one whose header comes in pieces. A FLAC stream is saved, a WAV
-// stream left to be read as it comes; each reads whole.
+// Reading a pipe's head loses nothing of it, and waits for what it needs as a read would: for
+// a writer that has written nothing yet (an empty pipe tells nothing; taken for a stream, a
+// FLAC one is lost), and for one whose header comes in pieces. A FLAC stream is saved, a WAV
+// stream read as it comes; each reads whole.
 TEST(PipedFile, WaitsForWhatItsWriterHasNotWrittenYet)
 {
     const test::TempDirectory directory;
