@@ -51,9 +51,9 @@ constexpr std::array commandHelp{
         formats read only from a file, and any whose format does not show within that
         MiB, are first saved from a pipe to an unnamed file in TMPDIR, at most 128 MiB.
         The output appears only when the render succeeds, and may not be one of the inputs;
-        an interrupted render (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT) leaves no file behind and
-        an old output as it was. An output that replaces a file keeps its permission bits
-        (and its group).
+        an interrupted render (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
+        or SIGXCPU as a CPU-time limit is reached) leaves no file behind and an old output
+        as it was. An output that replaces a file keeps its permission bits (and its group).
     --set <id>=<value>
         Sets a parameter before rendering, the way a host does. The value is a number or
         one of the parameter's value strings: --set mainMode=Retro --set formantShift=-300.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -15,8 +16,24 @@ namespace zindlehost {
 
 namespace {
 
-// What ends a command from outside: Ctrl-C, kill, a terminal that closes, Ctrl-\.
-constexpr std::array<int, 4> cleanedSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// What ends a command from outside, and what it says then: Ctrl-C, kill, a terminal that
+// closes, Ctrl-\, a CPU-time limit (as batch systems set), and the alarm and user signals that
+// schedulers and scripts send, which end a process that does not handle them.
+struct CleanedSignal {
+    int number;
+    std::string_view notice;
+};
+constexpr std::string_view interrupted = "zindle-host: interrupted\n";
+constexpr std::array cleanedSignals{
+    CleanedSignal{SIGINT, interrupted},
+    CleanedSignal{SIGTERM, interrupted},
+    CleanedSignal{SIGHUP, interrupted},
+    CleanedSignal{SIGQUIT, interrupted},
+    CleanedSignal{SIGXCPU, "zindle-host: CPU time limit reached\n"},
+    CleanedSignal{SIGALRM, interrupted},
+    CleanedSignal{SIGUSR1, interrupted},
+    CleanedSignal{SIGUSR2, interrupted},
+};
 
 // What the handler may read: fixed storage, never freed, so a signal that races a guard's end
 // reads a stale name at worst (and the guards end only once their file is renamed or gone).
@@ -44,8 +61,11 @@ extern "C" void removeFilesAndEnd(int signalNumber)
             unlink(slot.path);
     }
     ProgressBar::endLineOnSignal();
-    constexpr char notice[] = "zindle-host: interrupted\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, notice, sizeof notice - 1);
+    for (const auto& [number, notice] : cleanedSignals) {
+        if (number == signalNumber) {
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, notice.data(), notice.size());
+        }
+    }
     // End as the signal would have, once this handler returns.
     endBySignal(signalNumber);
 }
@@ -56,13 +76,13 @@ void installHandlers()
     struct sigaction action = {};
     action.sa_handler = removeFilesAndEnd;
     sigemptyset(&action.sa_mask);
-    for (const int signalNumber : cleanedSignals)
-        sigaddset(&action.sa_mask, signalNumber);
+    for (const auto& cleaned : cleanedSignals)
+        sigaddset(&action.sa_mask, cleaned.number);
     for (std::size_t i = 0; i < cleanedSignals.size(); ++i) {
-        sigaction(cleanedSignals[i], nullptr, &previousActions[i]);
+        sigaction(cleanedSignals[i].number, nullptr, &previousActions[i]);
         installed[i] = previousActions[i].sa_handler != SIG_IGN;
         if (installed[i])
-            sigaction(cleanedSignals[i], &action, nullptr);
+            sigaction(cleanedSignals[i].number, &action, nullptr);
     }
 }
 
@@ -70,7 +90,7 @@ void restoreHandlers()
 {
     for (std::size_t i = 0; i < cleanedSignals.size(); ++i) {
         if (installed[i])
-            sigaction(cleanedSignals[i], &previousActions[i], nullptr);
+            sigaction(cleanedSignals[i].number, &previousActions[i], nullptr);
         installed[i] = false;
     }
 }
@@ -122,8 +142,8 @@ RemoveOnSignal::HoldSignals::HoldSignals()
     takeHandlers();
     sigset_t held;
     sigemptyset(&held);
-    for (const int signalNumber : cleanedSignals)
-        sigaddset(&held, signalNumber);
+    for (const auto& cleaned : cleanedSignals)
+        sigaddset(&held, cleaned.number);
     pthread_sigmask(SIG_BLOCK, &held, &previous_);
 }
 

@@ -7,13 +7,15 @@
 namespace zindlehost {
 
 /// While it lives, an interrupt (SIGINT, Ctrl-C), SIGTERM, a hang-up (SIGHUP, the terminal
-/// closed) or SIGQUIT (Ctrl-\) first removes the file at path, ends a progress bar's line
-/// (ProgressBar), says "zindle-host: interrupted" on standard error and then ends the process
-/// as that signal does (the shell reports 128 plus its number: 130 for SIGINT, 143 for
-/// SIGTERM), so an interrupted command leaves no half-written file behind and the prompt a line
-/// of its own. A signal the process ignores (SIGINT of a background job) stays ignored; the
-/// dispositions in place before the first guard come back when the last one goes. At most
-/// maximumGuards files are guarded at once; a guard beyond that removes nothing.
+/// closed), SIGQUIT (Ctrl-\), SIGALRM, SIGUSR1 or SIGUSR2, or a CPU-time limit reached
+/// (SIGXCPU) first removes the file at path, ends a progress bar's line (ProgressBar), says
+/// "zindle-host: interrupted" (or "zindle-host: CPU time limit reached") on standard error and
+/// then ends the process as that signal does (the shell reports 128 plus its number: 130 for
+/// SIGINT, 143 for SIGTERM, 152 for SIGXCPU), so an interrupted command leaves no half-written
+/// file behind and the prompt a line of its own. A signal the process ignores (SIGINT of a
+/// background job) stays ignored; the dispositions in place before the first guard come back
+/// when the last one goes. At most maximumGuards files are guarded at once; a guard beyond
+/// that removes nothing.
 ///
 /// Main thread. The handler unlinks on the main thread; another thread that takes the signal
 /// hands it there.

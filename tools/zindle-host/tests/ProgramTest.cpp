@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -590,22 +592,40 @@ TEST_F(HostProgram, RefusesAnOutputThatIsOneOfItsInputsByAnyName)
     EXPECT_EQ(directory.entries(), (std::vector<std::string>{"carrier.wav", "linked.wav", "sub", "voice.wav"}));
 }
 
-// Ctrl-C, SIGTERM, a closed terminal (SIGHUP) or Ctrl-\ (SIGQUIT) while the output is being
-// written: the temporary file goes, the old output stays as it was, and the program ends by the
-// signal (which a shell reports as 128 plus its number).
+// Ctrl-C, SIGTERM, a closed terminal (SIGHUP), Ctrl-\ (SIGQUIT), the signals schedulers and
+// scripts send (SIGALRM, SIGUSR1, SIGUSR2) or a CPU-time limit reached (SIGXCPU, sent by the
+// test or by the kernel as the limit passes) while the output is being written: the temporary
+// file goes, the old output stays as it was, and the program says why and ends by the signal
+// (which a shell reports as 128 plus its number).
 TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
 {
-    std::filesystem::create_directory(directory / "out");
     // Rendered a frame per call, 30 s of audio take seconds: the signal finds the render running.
     const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
+    // Seconds of CPU time rendered a frame per call: a limit of one second cuts it.
+    const auto longSilence = directory.writeAudio("silence.wav", test::makeAudio(8000, {std::vector<float>(4'000'000)}),
+                                                  test::TempDirectory::SampleFormat::pcm16);
     const auto output = directory / "out/result.wav";
     const std::string oldOutput = "the previous render\n";
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(signalNumber));
+    const std::string interrupted = "zindle-host: interrupted\n";
+    const std::string cpuLimit = "zindle-host: CPU time limit reached\n";
+    const struct {
+        int signalNumber;
+        bool byCpuLimit; // else sent by the test
+        std::string notice;
+    } cases[] = {
+        {SIGINT, false, interrupted},  {SIGTERM, false, interrupted}, {SIGHUP, false, interrupted},
+        {SIGQUIT, false, interrupted}, {SIGALRM, false, interrupted}, {SIGUSR1, false, interrupted},
+        {SIGUSR2, false, interrupted}, {SIGXCPU, false, cpuLimit},    {SIGXCPU, true, cpuLimit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.byCpuLimit ? ", a CPU-time limit" : ", sent"));
+        std::filesystem::remove_all(directory / "out"); // no row sees what another left
+        std::filesystem::create_directory(directory / "out");
         std::ofstream(output, std::ios::binary) << oldOutput;
 
+        const auto voice = c.byCpuLimit ? longSilence : input;
         test::RunningProgram render(
-            {"render", input.string(), input.string(), "-o", output.string(), "--block-size", "1"}, directory);
+            {"render", voice.string(), input.string(), "-o", output.string(), "--block-size", "1"}, directory);
 
         // Wait for the temporary file: from then on the render is writing.
         const auto temporaryExists = [&] {
@@ -620,12 +640,18 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(temporaryExists());
-        render.signal(signalNumber);
+        if (c.byCpuLimit) {
+            // Past the hard limit the kernel kills outright; the soft one warns first.
+            const rlimit oneSecond{1, 1 + testing_support::scaledForBuild(std::chrono::seconds(60)).count()};
+            ASSERT_EQ(prlimit(render.pid(), RLIMIT_CPU, &oneSecond, nullptr), 0) << std::strerror(errno);
+        } else {
+            render.signal(c.signalNumber);
+        }
         const int status = render.wait();
 
-        EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, signalNumber);
-        EXPECT_EQ(render.errors(), "zindle-host: interrupted\n");
+        EXPECT_TRUE(WIFSIGNALED(status)) << test::statusText(status);
+        EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signalNumber);
+        EXPECT_EQ(render.errors(), c.notice);
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"});
         EXPECT_EQ(test::fileBytes(output), oldOutput);
     }
