@@ -20,11 +20,15 @@ void LevelMeter::add(const float* const* channels, std::size_t channelCount, std
     for (std::size_t c = 0; c < channelCount; ++c) {
         for (std::size_t i = 0; i < frames; ++i) {
             const double x = channels[c][i];
+            if (!std::isfinite(x)) {
+                ++(std::isnan(x) ? notANumber_ : infinite_);
+                continue;
+            }
             peak_ = std::max(peak_, std::fabs(x));
             sumOfSquares_ += x * x;
+            ++finite_;
         }
     }
-    samples_ += channelCount * frames;
 }
 
 void LevelMeter::add(const AudioData& audio)
@@ -36,7 +40,7 @@ double LevelMeter::peakDb() const { return toDb(peak_); }
 
 double LevelMeter::rmsDb() const
 {
-    return samples_ == 0 ? toDb(0.0) : toDb(std::sqrt(sumOfSquares_ / static_cast<double>(samples_)));
+    return finite_ == 0 ? toDb(0.0) : toDb(std::sqrt(sumOfSquares_ / static_cast<double>(finite_)));
 }
 
 } // namespace zindlehost

@@ -53,14 +53,32 @@ private:
     std::size_t frames_ = 0;
 };
 
-SignalReport report(const std::filesystem::path& path, const MeteredReader& signal)
+SignalReport report(const std::filesystem::path& path, double sampleRate, std::size_t channels, std::size_t frames,
+                    const LevelMeter& levels)
 {
-    return {path, signal.sampleRate(), signal.channelCount(), signal.frames(), signal.levels().peakDb(),
-            signal.levels().rmsDb()};
+    return {path, sampleRate, channels, frames, levels.peakDb(), levels.rmsDb(), levels.notANumberCount(),
+            levels.infiniteCount()};
 }
 
-std::string line(const char* label, const SignalReport& signal, const std::string& note = {})
+SignalReport report(const std::filesystem::path& path, const MeteredReader& signal)
 {
+    return report(path, signal.sampleRate(), signal.channelCount(), signal.frames(), signal.levels());
+}
+
+// "1 sample not a number", "3 samples infinite".
+std::string samplesCounted(std::size_t count, const char* what)
+{
+    return std::to_string(count) + (count == 1 ? " sample " : " samples ") + what;
+}
+
+std::string line(const char* label, const SignalReport& signal, std::string note = {})
+{
+    const std::pair<std::size_t, const char*> leftOut[] = {{signal.notANumber, "not a number"},
+                                                           {signal.infinite, "infinite"}};
+    for (const auto& [count, what] : leftOut) {
+        if (count > 0)
+            note += (note.empty() ? "" : ", ") + samplesCounted(count, what);
+    }
     char text[256];
     std::snprintf(text, sizeof text, "  %-8s peak %7.1f dBFS   RMS %7.1f dBFS   %zu ch  %6.0f Hz  %8.3f s", label,
                   signal.peakDb, signal.rmsDb, signal.channels, signal.sampleRate,
@@ -162,8 +180,7 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
     summary.carrierResampled = std::lround(carrierFile.sampleRate()) != std::lround(rate);
     summary.carrierLooped = static_cast<double>(carrierMeter.frames()) / carrierFile.sampleRate()
                             < static_cast<double>(voice.frames()) / rate;
-    summary.output = {options.output, rate, outputChannels, writer.framesWritten(), outputLevels.peakDb(),
-                      outputLevels.rmsDb()};
+    summary.output = report(options.output, rate, outputChannels, writer.framesWritten(), outputLevels);
     summary.totalSeconds = secondsSince(started);
     return summary;
 }

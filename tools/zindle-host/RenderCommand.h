@@ -28,8 +28,10 @@ struct SignalReport {
     double sampleRate = 0.0;
     std::size_t channels = 0;
     std::size_t frames = 0;
-    double peakDb = 0.0;
+    double peakDb = 0.0; // over the finite samples
     double rmsDb = 0.0;
+    std::size_t notANumber = 0; // samples left out of the levels
+    std::size_t infinite = 0;
 };
 
 /// What a render did, for the summary.

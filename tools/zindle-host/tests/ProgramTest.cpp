@@ -20,8 +20,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -559,6 +562,47 @@ TEST_F(HostProgram, ShowWithoutADisplayChecksItsArgumentsThenSaysSo)
         EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
         EXPECT_EQ(result.err, "zindle-host: " + c.message + "\n");
         EXPECT_EQ(result.out, "");
+    }
+}
+
+// The summary's levels are those of the finite samples; the samples that are not numbers or
+// are infinite are counted beside them, for each signal its own. A second at -10.5 dBFS peak
+// and -13.5 dBFS RMS reads so whatever few samples in it are not finite.
+TEST_F(HostProgram, TheSummaryCountsTheSamplesThatAreNotFiniteAndMeasuresTheOthers)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    using Samples = std::vector<std::pair<std::size_t, float>>; // sample, value put there
+    const struct {
+        const char* what;
+        Samples voice;
+        Samples carrier;
+        std::string voiceNote;
+        std::string carrierNote;
+    } cases[] = {
+        {"a voice sample not a number", {{1000, nan}}, {}, "   1 sample not a number", ""},
+        {"a voice sample infinite", {{1000, inf}}, {}, "   1 sample infinite", ""},
+        {"carrier samples of each kind", {}, {{10, nan}, {20, -inf}, {30, nan}, {40, inf}}, "",
+         "   2 samples not a number, 2 samples infinite"},
+    };
+    const auto output = directory / "out.wav";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto written = [&](const std::string& name, const Samples& changes) {
+            std::vector<float> samples = dsp::test::sine(44100, 441.0, 44100.0, 0.3); // whole cycles
+            for (const auto& [at, value] : changes)
+                samples[at] = value;
+            return directory.writeAudio(name, test::makeAudio(44100, {samples}));
+        };
+        const auto voice = written("voice.wav", c.voice);
+        const auto carrier = written("carrier.wav", c.carrier);
+        const auto result = runProgram({"render", voice.string(), carrier.string(), "-o", output.string()}, directory);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::string levels = "peak   -10.5 dBFS   RMS   -13.5 dBFS   1 ch   44100 Hz     1.000 s";
+        EXPECT_THAT(result.out, HasSubstr("\n  voice    " + levels + c.voiceNote + "   " + voice.string() + "\n"));
+        EXPECT_THAT(result.out, HasSubstr("\n  carrier  " + levels + c.carrierNote + "   " + carrier.string() + "\n"));
+        EXPECT_THAT(result.out, ::testing::ContainsRegex("\n  output   peak +-[0-9]+\\.[0-9] dBFS   RMS +-[0-9]+\\.[0-9] "
+                                                         "dBFS   2 ch   44100 Hz     1\\.000 s   /"));
     }
 }
 

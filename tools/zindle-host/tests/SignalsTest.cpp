@@ -8,7 +8,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 namespace zindlehost {
 namespace {
@@ -42,6 +44,40 @@ TEST(LevelMeter, BlocksAddUpLikeOneSignal)
     meter.add(b, 1, 1);
     EXPECT_NEAR(meter.peakDb(), 20.0 * std::log10(0.8), 1e-4);
     EXPECT_NEAR(meter.rmsDb(), 10.0 * std::log10((0.01 + 0.64 + 0.0625) / 3.0), 1e-4);
+}
+
+// A sample that is not a number, or infinite, is counted and left out of the levels: the
+// others are measured as if it were not there.
+TEST(LevelMeter, NonFiniteSamplesAreCountedNotMeasured)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        std::vector<float> samples;
+        std::size_t notANumber;
+        std::size_t infinite;
+    } cases[] = {
+        {"one not a number", {0.5f, nan, -0.5f}, 1, 0},
+        {"one infinite", {inf, 0.5f, -0.5f}, 0, 1},
+        {"some of each", {-inf, 0.5f, nan, -0.5f, nan, inf}, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float* channels[] = {c.samples.data()};
+        LevelMeter meter;
+        meter.add(channels, 1, c.samples.size());
+        EXPECT_NEAR(meter.peakDb(), -6.0206, 1e-3);
+        EXPECT_NEAR(meter.rmsDb(), -6.0206, 1e-3);
+        EXPECT_EQ(meter.notANumberCount(), c.notANumber);
+        EXPECT_EQ(meter.infiniteCount(), c.infinite);
+    }
+    const float nothingFinite[] = {nan, inf};
+    const float* channels[] = {nothingFinite};
+    LevelMeter meter;
+    meter.add(channels, 1, 2);
+    EXPECT_EQ(meter.peakDb(), -INFINITY);
+    EXPECT_EQ(meter.rmsDb(), -INFINITY);
 }
 
 TEST(CarrierGenerator, ARichChordAtMinusSixDbThatLoopsWithoutASeam)
