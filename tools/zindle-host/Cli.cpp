@@ -44,13 +44,15 @@ constexpr std::array commandHelp{
         (RF64, the WAV with 64-bit sizes, past 4 GiB).
         The carrier is resampled to the voice's rate and looped or cut to its length.
         Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
-        Either may be a pipe (a named pipe, <(...), /dev/stdin); a carrier from one, which
-        cannot be read again, is kept in memory as it is read, at most 2^25 samples (128
-        MiB, 12 minutes of 44.1 kHz mono), and refused past that. A pipe's format is told
-        from its first bytes as they come, at most 1 MiB of them. FLAC, MP3 and the other
-        formats read only from a file, and any whose format does not show within that
-        MiB, are first saved from a pipe to an unnamed file in TMPDIR, at most 128 MiB.
-        The output appears only when the render succeeds, and may not be one of the inputs;
+        Either may be a pipe (a named pipe, <(...), /dev/stdin), but not the same pipe both
+        (it is read once); a carrier from one, which cannot be read again, is kept in memory
+        as it is read, at most 2^25 samples (128 MiB, 12 minutes of 44.1 kHz mono), and
+        refused past that. A pipe's format is told from its first bytes as they come, at
+        most 1 MiB of them. FLAC, MP3 and the other formats read only from a file, and any
+        whose format does not show within that MiB, are first saved from a pipe to an
+        unnamed file in TMPDIR, at most 128 MiB.
+        The output appears only when the render succeeds, and may not be one of the inputs
+        under any name, whatever kind of file it is (a named pipe too);
         an interrupted render (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
         or SIGXCPU as a CPU-time limit is reached) leaves no file behind and an old output
         as it was. An output that replaces a file keeps its permission bits (and its group).

@@ -5,6 +5,7 @@
 #include "tools/zindle-host/AudioFileReader.h"
 #include "tools/zindle-host/Console.h"
 #include "tools/zindle-host/EffectInstance.h"
+#include "tools/zindle-host/FileIdentity.h"
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/InputFeeder.h"
 #include "tools/zindle-host/LevelMeter.h"
@@ -87,18 +88,30 @@ std::string line(const char* label, const SignalReport& signal, std::string note
 }
 
 // The output replaces whatever its name points at: when that is one of the inputs (by another
-// spelling, a link or a hard link), the render would destroy what it reads.
-void refuseOutputThatIsAnInput(const RenderOptions& options)
+// spelling, a link or a hard link; a file, a named pipe or a device), the render would destroy
+// what it reads. A pipe is read once: given as both inputs, each would get some of its bytes.
+void refuseInputsThatCollide(const RenderOptions& options)
 {
-    const std::pair<const std::filesystem::path*, const char*> inputs[] = {{&options.voice, "voice file"},
-                                                                          {&options.carrier, "carrier file"}};
-    for (const auto& [input, role] : inputs) {
-        std::error_code error; // either missing: not the same file (a missing input is reported later)
-        if (std::filesystem::equivalent(options.output, *input, error))
+    const auto voice = FileIdentity::of(options.voice);
+    const auto carrier = FileIdentity::of(options.carrier);
+    const auto output = FileIdentity::of(options.output);
+    const struct {
+        const std::optional<FileIdentity>& identity;
+        const std::filesystem::path& path;
+        const char* role;
+    } inputs[] = {{voice, options.voice, "voice file"}, {carrier, options.carrier, "carrier file"}};
+    for (const auto& [identity, input, role] : inputs) {
+        // Either missing: not the same file (a missing input is reported later).
+        if (output && identity == output)
             throw HostError(ExitCode::usage, "render: the output '" + options.output.string() + "' is the " + role
-                                                 + " '" + input->string()
+                                                 + " '" + input.string()
                                                  + "'; the render would replace it (choose another output)");
     }
+    if (voice && voice->isPipe && voice == carrier)
+        throw HostError(ExitCode::usage, "render: the same pipe was given twice, as the voice file '"
+                                             + options.voice.string() + "' and as the carrier file '"
+                                             + options.carrier.string()
+                                             + "'; a pipe is read once (give each input its own)");
 }
 
 } // namespace
@@ -106,7 +119,7 @@ void refuseOutputThatIsAnInput(const RenderOptions& options)
 RenderSummary renderFiles(const RenderOptions& options, const Console& console)
 {
     const auto started = Clock::now();
-    refuseOutputThatIsAnInput(options);
+    refuseInputsThatCollide(options);
     AudioFileReader voiceFile(options.voice, "voice file", maxInputChannels);
     AudioFileReader carrierFile(options.carrier, "carrier file", maxInputChannels);
     const double rate = voiceFile.sampleRate();

@@ -50,8 +50,8 @@ struct RenderSummary {
 /// block as the inputs are read: its memory does not grow with the voice's length. The carrier
 /// is read through once first. A progress bar goes to console.err when console.progress.
 /// Throws HostError; usage, before anything is read, when the output is one of the inputs (the
-/// same file by any name); inputFile, before anything is read, for a rate the effect does not
-/// run at. Main thread.
+/// same file by any name, of any kind) or the voice and the carrier are the same pipe;
+/// inputFile, before anything is read, for a rate the effect does not run at. Main thread.
 RenderSummary renderFiles(const RenderOptions& options, const Console& console);
 
 /// The summary as `zindle-host render` prints it.

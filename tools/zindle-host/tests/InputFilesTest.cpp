@@ -4,6 +4,7 @@
 #include "SoundFiles.h"
 
 #include "tools/zindle-host/AudioFile.h"
+#include "tools/zindle-host/FileIdentity.h"
 #include "tools/zindle-host/PipedFile.h"
 #include "tools/zindle-host/ShowSession.h"
 
@@ -31,27 +32,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Which file a name leads to.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity identityOf(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return {};
-    return {info.st_dev, info.st_ino};
-}
-
 // Whether process pid has file open (false once it has ended).
-bool holdsOpen(pid_t pid, const FileIdentity& file)
+bool holdsOpen(pid_t pid, const std::optional<FileIdentity>& file)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
-        if (identityOf(entry.path()) == file)
+        if (file && FileIdentity::of(entry.path()) == file)
             return true;
     return false;
 }
@@ -250,6 +236,48 @@ TEST_F(InputFiles, AHeadWrittenInSmallBlocksIsReadAsItComes)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << test::statusText(status) << show.errors();
 }
 
+// An output that is one of the inputs is refused whatever kind of file it is: a named pipe
+// given as an input and as the output (by any spelling) is refused as a file is, and stays a
+// named pipe. A pipe is read once: given as both inputs, it is refused in words. Nothing is
+// read: the pipes are fed only as a shell's pipeline would feed them.
+TEST_F(InputFiles, APipeNamedTwiceIsRefused)
+{
+    std::filesystem::create_directory(directory / "sub");
+    const auto voice = directory.writeAudio("voice.wav", mono(8000, 800, 220.0));
+    const auto fifo = directory / "pipe.wav";
+    const auto output = directory / "out.wav";
+    const std::string sameAsOutput = "; the render would replace it (choose another output)\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string errors;
+    } cases[] = {
+        {{fifo.string(), voice.string(), "-o", fifo.string()},
+         "the output '" + fifo.string() + "' is the voice file '" + fifo.string() + "'" + sameAsOutput},
+        {{voice.string(), fifo.string(), "-o", (directory / "sub/../pipe.wav").string()},
+         "the output '" + (directory / "sub/../pipe.wav").string() + "' is the carrier file '" + fifo.string() + "'"
+             + sameAsOutput},
+        {{"/dev/stdin", "/dev/stdin", "-o", output.string()},
+         "the same pipe was given twice, as the voice file '/dev/stdin' and as the carrier file '/dev/stdin'; a pipe "
+         "is read once (give each input its own)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        std::filesystem::remove(fifo);
+        makeFifo("pipe.wav");
+        std::vector<std::string> arguments{"render"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        test::RunOptions piped;
+        piped.pipedInput = voice;
+        const test::PipeFeeder feeder(voice, fifo);
+        test::RunningProgram program(arguments, directory, piped);
+        const int status = program.wait(testing_support::scaledForBuild(std::chrono::seconds(30)));
+        EXPECT_TRUE(exitedWith(status, 2)) << test::statusText(status);
+        EXPECT_EQ(program.errors(), "zindle-host: render: " + c.errors);
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
 // A carrier longer than a render holds is read from its file again each time round, and one
 // that no seek lands in exactly (Ogg) is opened afresh for it. Replaced between its loops by
 // another file, of another rate (which would play at the wrong pitch), format, length or
@@ -296,7 +324,7 @@ TEST_F(InputFiles, ARenderRefusesACarrierReplacedBetweenItsLoops)
         close(input[0]);
         {
             const test::PipeFeeder feeder(head, fcntl(input[1], F_DUPFD_CLOEXEC, 0));
-            const FileIdentity first = identityOf(carrier);
+            const auto first = FileIdentity::of(carrier);
             EXPECT_TRUE(test::waitUntil([&] { return holdsOpen(program.pid(), first) || program.ended(); }));
         }
         std::filesystem::rename(replacement, carrier);
@@ -322,7 +350,7 @@ TEST_F(InputFiles, ShowRefusesAVoiceReplacedWhileItPlays)
     offscreen.environment = {"QT_QPA_PLATFORM=offscreen"};
     test::RunningProgram show({"show", "--voice", voice.string()}, directory, offscreen);
     ASSERT_TRUE(show.waitForOutput("to stop\n")) << show.errors();
-    const FileIdentity first = identityOf(voice);
+    const auto first = FileIdentity::of(voice);
     std::filesystem::rename(replacement, voice);
     // The voice goes round twice a second: the first file is let go as it is opened afresh.
     EXPECT_TRUE(test::waitUntil([&] { return !holdsOpen(show.pid(), first); }));
