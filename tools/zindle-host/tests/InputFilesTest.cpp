@@ -47,6 +47,24 @@ AudioData mono(int rate, std::size_t frames, double frequency)
     return test::makeAudio(rate, {dsp::test::sawtooth(static_cast<int>(frames), frequency, rate)});
 }
 
+// The bytes of the WAV file at path with a JUNK chunk of junkBytes before its format, as some
+// recorders write one.
+std::string withJunkChunk(const std::filesystem::path& path, std::size_t junkBytes)
+{
+    const auto littleEndian = [](std::size_t value) {
+        std::string word(4, '\0');
+        for (std::size_t i = 0; i < 4; ++i)
+            word[i] = static_cast<char>(value >> (8 * i));
+        return word;
+    };
+    const std::string bytes = test::fileBytes(path);
+    const std::string body = bytes.substr(8, 4) + "JUNK" + littleEndian(junkBytes) + std::string(junkBytes, '\0')
+                             + bytes.substr(12);
+    return "RIFF" + littleEndian(body.size()) + body;
+}
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
 // The real program with the input files: its pipes fed, its output read back.
 class InputFiles : public ::testing::Test {
 protected:
@@ -72,6 +90,23 @@ protected:
         return rendered;
     }
 
+    // The voice from a pipe that must be saved, with nowhere to save it (TMPDIR missing): the
+    // render is refused, saying why ("comes through a pipe <why>, and cannot be saved ..."), and
+    // writes nothing.
+    void expectNowhereToSave(const std::filesystem::path& voice, const std::string& why)
+    {
+        const auto missing = directory / "missing";
+        test::RunOptions piped;
+        piped.pipedInput = voice;
+        piped.environment = {"TMPDIR=" + missing.string()};
+        const Rendered refused = render("/dev/stdin", voice.string(), piped);
+        EXPECT_TRUE(exitedWith(refused.status, 3)) << test::statusText(refused.status);
+        EXPECT_EQ(refused.errors, "zindle-host: voice file '/dev/stdin' comes through a pipe " + why
+                                      + ", and cannot be saved to a temporary file in '" + missing.string()
+                                      + "': No such file or directory\n");
+        EXPECT_FALSE(refused.output);
+    }
+
     std::filesystem::path makeFifo(const std::string& name) const
     {
         const auto fifo = directory / name;
@@ -81,8 +116,6 @@ protected:
 
     test::TempDirectory directory;
 };
-
-bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 // Every format renders from a pipe (the voice from standard input, the carrier from a named
 // pipe) as from its file. Those libsndfile reads as they come stay in the pipe, however long:
@@ -133,16 +166,7 @@ TEST_F(InputFiles, EveryFormatRendersFromAPipeAsFromItsFile)
     }
 
     // Nowhere to save a pipe that must be: said in words, nothing written.
-    const auto flac = directory / "voice-lossless.flac";
-    test::RunOptions piped;
-    piped.pipedInput = flac;
-    piped.environment = {noTemporaryFolder};
-    const Rendered refused = render("/dev/stdin", flac.string(), piped);
-    EXPECT_TRUE(exitedWith(refused.status, 3)) << test::statusText(refused.status);
-    EXPECT_EQ(refused.errors, "zindle-host: voice file '/dev/stdin' comes through a pipe in a format read only from "
-                              "a file (FLAC), and cannot be saved to a temporary file in '"
-                                  + (directory / "missing").string() + "': No such file or directory\n");
-    EXPECT_FALSE(refused.output);
+    expectNowhereToSave(directory / "voice-lossless.flac", "in a format read only from a file (FLAC)");
 }
 
 // A pipe saved to a temporary file is saved up to a bound, and refused past it in words, as a
@@ -182,17 +206,7 @@ TEST_F(InputFiles, AHeadWrittenInSmallBlocksIsReadAsItComes)
 {
     const auto plain = directory.writeAudio("plain.wav", mono(22050, 22050, 220.0),
                                             test::TempDirectory::SampleFormat::pcm16);
-    const std::string bytes = test::fileBytes(plain);
-    const auto littleEndian = [](std::size_t value) {
-        std::string word(4, '\0');
-        for (std::size_t i = 0; i < 4; ++i)
-            word[i] = static_cast<char>(value >> (8 * i));
-        return word;
-    };
-    constexpr std::size_t junkBytes = 50000;
-    const std::string wavBody = bytes.substr(8, 4) + "JUNK" + littleEndian(junkBytes) + std::string(junkBytes, '\0')
-                                + bytes.substr(12);
-    const auto wav = directory.writeText("junk.wav", "RIFF" + littleEndian(wavBody.size()) + wavBody);
+    const auto wav = directory.writeText("junk.wav", withJunkChunk(plain, 50000));
     const Rendered fromFiles = render(wav.string(), wav.string());
     ASSERT_TRUE(exitedWith(fromFiles.status, 0)) << test::statusText(fromFiles.status) << fromFiles.errors;
 
@@ -234,6 +248,24 @@ TEST_F(InputFiles, AHeadWrittenInSmallBlocksIsReadAsItComes)
     show.signal(SIGTERM);
     const int status = show.wait();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << test::statusText(status) << show.errors();
+}
+
+// A head that shows no format within the bound of what is read to tell (1 MiB) is saved to a
+// file first, as FLAC is, and renders; where it cannot be saved, the refusal says why.
+TEST_F(InputFiles, AHeadThatShowsNoFormatWithinItsBoundIsSaved)
+{
+    const auto plain = directory.writeAudio("plain.wav", mono(8000, 800, 220.0));
+    const auto wav = directory.writeText("junk.wav", withJunkChunk(plain, mostHeadBytes));
+    const Rendered fromFiles = render(wav.string(), plain.string());
+    ASSERT_TRUE(exitedWith(fromFiles.status, 0)) << test::statusText(fromFiles.status) << fromFiles.errors;
+
+    test::RunOptions piped;
+    piped.pipedInput = wav;
+    const Rendered saved = render("/dev/stdin", plain.string(), piped);
+    EXPECT_TRUE(exitedWith(saved.status, 0)) << test::statusText(saved.status) << saved.errors;
+    EXPECT_TRUE(saved.output && saved.output->channels == fromFiles.output->channels);
+
+    expectNowhereToSave(wav, "and shows no format within its first 1048576 bytes");
 }
 
 // An output that is one of the inputs is refused whatever kind of file it is: a named pipe
