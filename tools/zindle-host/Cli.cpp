@@ -490,7 +490,8 @@ Exit status:
      runs at a sample rate the effect does not run at (8 kHz to 768 kHz)
   4  the output cannot be written
   5  the effect is not installed, does not load, or fails to render
-  An interrupted command ends by its signal (the shell shows 130 for Ctrl-C, 143 for SIGTERM).
+  An interrupted command, or one past its CPU-time limit, ends by that signal (the shell shows
+  130 for Ctrl-C, 143 for SIGTERM, 152 for a CPU-time limit).
 )";
     return text;
 }
