@@ -36,7 +36,7 @@ void SimpleSparklerChecker::didStartElement(const QString& elementName, const QS
     currentValue_.clear();
 }
 
-void SimpleSparklerChecker::foundCharacters(const QString& characters) { currentValue_ += characters; }
+void SimpleSparklerChecker::foundCharacters(const QString& characters) { parserFoundCharacters(characters); }
 
 void SimpleSparklerChecker::parserDidStartElement(const QString& elementName, const QString& qualifiedName,
                                                   const QXmlStreamAttributes&)
@@ -46,7 +46,7 @@ void SimpleSparklerChecker::parserDidStartElement(const QString& elementName, co
 
 // CDATA sections are not character data here: the parse reports them apart, and the checker
 // takes no notice of them.
-void SimpleSparklerChecker::parserFoundCharacters(const QString& characters) { foundCharacters(characters); }
+void SimpleSparklerChecker::parserFoundCharacters(QStringView characters) { currentValue_ += characters; }
 
 // The end tag's own names are not looked at.
 void SimpleSparklerChecker::parserDidEndElement(const QString&, const QString&) { didEndElement(); }

@@ -43,7 +43,7 @@ public:
 private:
     void parserDidStartElement(const QString& elementName, const QString& qualifiedName,
                                const QXmlStreamAttributes& attributes) override;
-    void parserFoundCharacters(const QString& characters) override;
+    void parserFoundCharacters(QStringView characters) override;
     void parserDidEndElement(const QString& elementName, const QString& qualifiedName) override;
 
     std::vector<QString> versions_;

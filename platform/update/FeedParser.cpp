@@ -1,5 +1,6 @@
 #include "platform/update/FeedParser.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 namespace update {
 
 void FeedParserDelegate::parserDidStartElement(const QString&, const QString&, const QXmlStreamAttributes&) {}
-void FeedParserDelegate::parserFoundCharacters(const QString&) {}
-void FeedParserDelegate::parserFoundCDATA(const QString&) {}
+void FeedParserDelegate::parserFoundCharacters(QStringView) {}
+void FeedParserDelegate::parserFoundCDATA(QStringView) {}
 void FeedParserDelegate::parserDidEndElement(const QString&, const QString&) {}
 
 QString FeedParseError::description() const
@@ -76,32 +77,17 @@ std::optional<FeedParseError> parseFeed(const QByteArray& data, FeedParserDelega
 {
     if (auto refused = refusedShape(data))
         return refused;
-    // The document goes in by parts, so the reader does not hold all of it decoded at once. A
-    // token cut by the end of a part is read again from its start when the next part comes, so
-    // each part is twice the last: a text as long as the feed is read about twice, not once
-    // for every part it spans (a 4 MB one in 64 KiB parts took a second).
-    QXmlStreamReader reader;
+    // The reader reads the document from a device, a few KiB at a time as it goes, so it holds
+    // decoded only the token it is on; given the bytes with addData, it decodes all it is given
+    // at once and reads a token cut by the end of what it was given again from its start.
+    QBuffer device;
+    device.setData(data);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     reader.setNamespaceProcessing(false);
-    qsizetype given = 0;
-    qsizetype partSize = 64 * 1024;
-    const auto giveMore = [&] {
-        if (given >= data.size())
-            return false;
-        const qsizetype part = std::min(data.size() - given, partSize);
-        reader.addData(data.mid(given, part));
-        given += part;
-        partSize *= 2;
-        return true;
-    };
-    giveMore();
     int depth = 0;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::Invalid && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
-            && giveMore()) {
-            continue;
-        }
-        switch (token) {
+        switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++depth > maximumFeedDepth)
                 return FeedParseError{QStringLiteral("nests its elements deeper than %1 levels").arg(maximumFeedDepth),
@@ -111,9 +97,9 @@ std::optional<FeedParseError> parseFeed(const QByteArray& data, FeedParserDelega
             break;
         case QXmlStreamReader::Characters:
             if (reader.isCDATA())
-                delegate.parserFoundCDATA(reader.text().toString());
+                delegate.parserFoundCDATA(reader.text());
             else
-                delegate.parserFoundCharacters(reader.text().toString());
+                delegate.parserFoundCharacters(reader.text());
             break;
         case QXmlStreamReader::EndElement:
             --depth;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QXmlStreamAttributes>
 
 #include <optional>
@@ -19,8 +20,10 @@ public:
     virtual void parserDidStartElement(const QString& elementName, const QString& qualifiedName,
                                        const QXmlStreamAttributes& attributes);
     /// Character data, entities resolved; CDATA sections come through parserFoundCDATA alone.
-    virtual void parserFoundCharacters(const QString& characters);
-    virtual void parserFoundCDATA(const QString& block);
+    /// Each is a view into the reader's own buffer, valid only for the call: a text as long as
+    /// the feed is not copied for a delegate that does not keep it.
+    virtual void parserFoundCharacters(QStringView characters);
+    virtual void parserFoundCDATA(QStringView block);
     virtual void parserDidEndElement(const QString& elementName, const QString& qualifiedName);
 };
 

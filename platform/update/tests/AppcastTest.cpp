@@ -19,8 +19,8 @@ public:
     {
         events << "start " + name + " " + qualified + (attributes.isEmpty() ? "" : " @" + attributes.first().qualifiedName().toString());
     }
-    void parserFoundCharacters(const QString& text) override { events << "text " + text; }
-    void parserFoundCDATA(const QString& text) override { events << "cdata " + text; }
+    void parserFoundCharacters(QStringView text) override { events << "text " + text.toString(); }
+    void parserFoundCDATA(QStringView text) override { events << "cdata " + text.toString(); }
     void parserDidEndElement(const QString& name, const QString& qualified) override { events << "end " + name + " " + qualified; }
 };
 
