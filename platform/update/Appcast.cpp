@@ -3,6 +3,8 @@
 #include "platform/update/FeedParser.h"
 #include "platform/update/VersionWeight.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace update {
@@ -11,6 +13,14 @@ namespace {
 
 const QString versionName = QStringLiteral("sparkle:version");
 const QString shortVersionName = QStringLiteral("sparkle:shortVersionString");
+const QString titleName = QStringLiteral("title");
+const QString descriptionName = QStringLiteral("description");
+const QString releaseNotesLinkName = QStringLiteral("sparkle:releaseNotesLink");
+const QString linkName = QStringLiteral("link");
+const QString urlName = QStringLiteral("url");
+// The children of an item whose text it reads.
+const QString* const readChildren[] = {&titleName, &versionName, &shortVersionName, &descriptionName,
+                                       &releaseNotesLinkName, &linkName};
 
 // Collects the items: the text of each direct child of an "item", and the enclosure's
 // attributes. Elements nested deeper (delta updates and the like) are not the item's own. Only
@@ -38,15 +48,17 @@ public:
             return;
         child_ = qualifiedName;
         text_.clear();
+        collecting_ = std::any_of(std::begin(readChildren), std::end(readChildren),
+                                  [&](const QString* name) { return *name == qualifiedName; });
         if (qualifiedName == QLatin1String("enclosure")) {
-            enclosureURL_ = QUrl(attributes.value(QLatin1String("url")).toString().trimmed());
-            enclosureVersion_ = attributes.value(versionName).toString().trimmed();
-            enclosureShortVersion_ = attributes.value(shortVersionName).toString().trimmed();
+            enclosureURL_ = QUrl(kept(attributes.value(urlName)));
+            enclosureVersion_ = kept(attributes.value(versionName));
+            enclosureShortVersion_ = kept(attributes.value(shortVersionName));
         }
     }
 
-    void parserFoundCharacters(const QString& characters) override { collect(characters); }
-    void parserFoundCDATA(const QString& block) override { collect(block); }
+    void parserFoundCharacters(QStringView characters) override { collect(characters); }
+    void parserFoundCDATA(QStringView block) override { collect(block); }
 
     void parserDidEndElement(const QString&, const QString&) override
     {
@@ -58,31 +70,49 @@ public:
     }
 
 private:
-    // Text within a child of an item, whatever its depth there, is the child's.
-    void collect(const QString& text)
+    // An attribute's value, trimmed; like a title, version or address of an item's own, one
+    // past maximumItemTextLength is left out.
+    static QString kept(QStringView value)
     {
-        if (item_ && !child_.isEmpty())
-            text_ += text;
+        value = value.trimmed();
+        return value.size() > maximumItemTextLength ? QString() : value.toString();
+    }
+
+    // Text within a child of an item, whatever its depth there, is the child's; only the
+    // children an item reads collect it. The notes are kept whole, for what the dialog shows of
+    // them may come from anywhere in them; a title, version or address past
+    // maximumItemTextLength is none, and is left out.
+    void collect(QStringView text)
+    {
+        if (!item_ || !collecting_)
+            return;
+        if (child_ != descriptionName && text_.size() + text.size() > maximumItemTextLength) {
+            collecting_ = false;
+            text_.clear();
+            return;
+        }
+        text_ += text;
     }
 
     void takeChild()
     {
         AppcastItem& item = *item_;
-        const QString text = text_.trimmed();
-        if (child_ == QLatin1String("title"))
+        const QString text = std::move(text_).trimmed(); // in place: the notes may be megabytes
+        if (child_ == titleName)
             item.title = text;
         else if (child_ == versionName)
             item.version = text;
         else if (child_ == shortVersionName)
             item.shortVersionString = text;
-        else if (child_ == QLatin1String("description"))
+        else if (child_ == descriptionName)
             item.itemDescription = text;
-        else if (child_ == QLatin1String("sparkle:releaseNotesLink"))
+        else if (child_ == releaseNotesLinkName)
             item.releaseNotesLink = QUrl(text);
-        else if (child_ == QLatin1String("link"))
+        else if (child_ == linkName)
             item.link = QUrl(text);
         child_.clear();
         text_.clear();
+        collecting_ = false;
     }
 
     void finishItem()
@@ -129,6 +159,7 @@ private:
     int itemDepth_ = 0;
     std::optional<AppcastItem> item_;
     QString child_;
+    bool collecting_ = false;
     QString text_;
     QUrl enclosureURL_;
     QString enclosureVersion_;

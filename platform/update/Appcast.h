@@ -51,6 +51,11 @@ public:
 /// thousands, each costing far more held than written.
 inline constexpr std::size_t maximumAppcastItems = 64;
 
+/// The longest title, version or address, in characters, that an item keeps: one past it is
+/// none, and is left out, so that such a text costs no more than the reader's pass over it. The
+/// notes are kept whole.
+inline constexpr qsizetype maximumItemTextLength = 64 * 1024;
+
 /// An appcast: the releases an update feed lists. It keeps the first maximumAppcastItems in
 /// document order and the newest of all, so that what it holds does not grow with the feed.
 /// Immutable; any thread.

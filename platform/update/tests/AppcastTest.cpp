@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace update {
 namespace {
 
@@ -122,6 +124,40 @@ TEST(Appcast, TheNewestItemWeighsMostAndAFeedOnlySendsUsersToTheWeb)
 
     EXPECT_EQ(feed(item("2", "javascript:alert(1)", "https://d/z.xz")).items()[0].downloadPage(), QUrl("https://d/z.xz"));
     EXPECT_TRUE(feed(item("2", "file:///etc/passwd", "ftp://d/z")).items()[0].downloadPage().isEmpty());
+}
+
+// A title, version or address longer than any is left out, so that it costs no more than the
+// reader's pass over it; the notes, which the dialog reduces, are kept whole.
+TEST(Appcast, AnItemLeavesOutTextsTooLongToBeWhatTheyName)
+{
+    const QByteArray most(maximumItemTextLength, 'a');
+    const QByteArray shorter = most.chopped(1);
+    struct Case {
+        const char* name;
+        QByteArray children;
+        std::function<QString(const AppcastItem&)> field;
+        QString expected;
+    };
+    const auto title = [](const AppcastItem& item) { return item.title; };
+    const auto version = [](const AppcastItem& item) { return item.version; };
+    const Case cases[] = {
+        {"a title at the bound, in pieces", "<title>" + shorter + "<![CDATA[b]]></title>", title, shorter + "b"},
+        {"a title past it, in pieces", "<title>" + shorter + "<![CDATA[b]]>c</title>", title, ""},
+        {"a version past it", "<sparkle:version>1" + most + "</sparkle:version>", version, ""},
+        {"a link past it", "<link>https://x/" + most + "</link>", [](const AppcastItem& item) { return item.link.toString(); }, ""},
+        {"an enclosure's address past it", "<enclosure url=\"https://x/" + most + "\"/>",
+         [](const AppcastItem& item) { return item.enclosureURL.toString(); }, ""},
+        {"an enclosure's version at it", "<enclosure sparkle:version=\" " + shorter + "1 \"/>", version, shorter + "1"},
+        {"notes far past it", "<description> <p>" + most.repeated(8) + "</p><![CDATA[<p>more</p>]]> </description>",
+         [](const AppcastItem& item) { return item.itemDescription; }, most.repeated(8) + "<p>more</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Appcast appcast = Appcast::parse("<rss><channel><item>" + c.children + "</item></channel></rss>");
+        ASSERT_EQ(appcast.items().size(), 1u);
+        const QString kept = c.field(appcast.items()[0]);
+        EXPECT_TRUE(kept == c.expected) << kept.size() << " characters kept, not " << c.expected.size();
+    }
 }
 
 TEST(Appcast, WhatIsNotAnAppcastSaysWhy)
