@@ -171,6 +171,8 @@ TEST_F(FeedShapes, ManyItemsCostAboutAsMuchAsOne)
     const std::vector<Shape> shapes{
         {"599,000 empty items", head + repeated("<item/>", 599'000) + tail},
         {"items with versions", head + repeated(item, room / item.size()) + tail},
+        {"one item whose notes fill the rest",
+         head + item.chopped(21) + "<![CDATA[<p>" + repeated("Faster. ", room / 8 - 4) + "</p>]]></description></item>" + tail},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);

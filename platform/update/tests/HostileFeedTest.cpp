@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace update {
 namespace {
@@ -131,29 +132,43 @@ TEST(HostileFeed, TheLimitsLeaveEveryHonestFeedReadable)
 }
 
 // Whatever a feed under the limit is made of, reading it holds about what one item does: the
-// appcast keeps its first items and its newest, not every one.
+// appcast keeps its first items and its newest, not every one, and of an item's text no more
+// than it uses; the reader holds no more than the token it is on.
 TEST(HostileFeed, ReadingCostsLittleWhateverTheShape)
 {
     const QByteArray head = R"(<rss xmlns:sparkle="urn:s"><channel>)";
     const QByteArray tail = "</channel></rss>";
     const QByteArray item = "<item><title>Zindle</title>" + version + "<description>Faster.</description></item>";
+    // A feed of one item whose text, words between open and close, fills the limit.
+    const auto oneItem = [&](const QByteArray& open, const QByteArray& close, const QByteArray& word = "Faster. ") {
+        const QByteArray start = head + "<item><title>Zindle</title>" + version + open;
+        const QByteArray end = close + "</item>" + tail;
+        return start + repeated(word, int((feedSizeLimit - start.size() - end.size()) / word.size())) + end;
+    };
     const qsizetype room = feedSizeLimit - head.size() - tail.size() - item.size();
     struct Shape {
         const char* name;
-        QByteArray document;
+        std::function<QByteArray()> document; // made when measured, so that one at a time is held
     };
     const std::vector<Shape> shapes{
-        {"599,000 empty items", head + repeated("<item/>", 599'000) + tail},
-        {"items with versions and notes", head + repeated(item, int(room / item.size())) + tail},
-        {"an enclosure each", head + repeated("<item><enclosure sparkle:version=\"1\" url=\"https://d/z\"/></item>", int(room / 70)) + tail},
-        {"text of 4 MiB between items", head + item + QByteArray(room, 'x') + tail}, // Qt's reader holds it twice
+        {"599,000 empty items", [&] { return head + repeated("<item/>", 599'000) + tail; }},
+        {"items with versions and notes", [&] { return head + repeated(item, int(room / item.size())) + tail; }},
+        {"an enclosure each",
+         [&] { return head + repeated("<item><enclosure sparkle:version=\"1\" url=\"https://d/z\"/></item>", int(room / 70)) + tail; }},
+        {"text of 4 MiB between items", [&] { return head + item + QByteArray(room, 'x') + tail; }},
+        {"notes of 4 MiB", [&] { return oneItem("<description>", "</description>"); }},
+        {"notes of 4 MiB in CDATA, as HTML", [&] { return oneItem("<description><![CDATA[<p>", "</p>]]></description>"); }},
+        {"notes of 4 MiB in elements", [&] { return oneItem("<description><p>", "</p></description>", "</p><p>Faster."); }},
+        {"a title of 4 MiB", [&] { return oneItem("<title>", "</title>"); }},
+        {"an enclosure address of 4 MiB", [&] { return oneItem("<enclosure url=\"https://d/", "\"/>", "z"); }},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        ASSERT_LE(shape.document.size(), feedSizeLimit);
+        const QByteArray document = shape.document();
+        ASSERT_LE(document.size(), feedSizeLimit);
         const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] {
-            const Appcast appcast = Appcast::parse(shape.document);
-            EXPECT_LE(appcast.items().size(), maximumAppcastItems);
+            const Appcast appcast = Appcast::parse(document);
+            EXPECT_EQ(appcast.items().size(), std::min(appcast.itemCount(), maximumAppcastItems));
         });
         if (growth) {
             EXPECT_LT(*growth, 24ll << 20) << "peak memory grew by " << (*growth >> 20) << " MB";
