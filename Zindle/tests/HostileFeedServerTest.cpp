@@ -40,23 +40,24 @@ QByteArray encoded(ContentCoding coding, const QByteArray& body)
 QByteArray earlyHints() { return "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n"; }
 
 const QByteArray feedFound = "A new version of Zindle is available\"";
-const QByteArray undecodable =
-    "The update check failed\": The update feed's compressed body could not be read: Decompression failed.\n";
-const QByteArray interim = "The update check failed\": The update feed could not be fetched: the server sent an "
-                           "interim answer (HTTP status 103), which cannot be read past.\n";
+const QByteArray undecodable = "The update check failed\": The update feed's compressed body could not be read: ";
+const QByteArray bomb = undecodable + "it would decompress to far more than was sent.\n";
 
 struct Behaviour {
     const char* name;
     std::function<QByteArray(const testing_support::FeedServer& other)> response;
     /// What the dialog shows (its start).
     QByteArray shows;
+    /// The requests the other server, where a redirect leads, is sent.
+    int elsewhere = 0;
 };
 
 void PrintTo(const Behaviour& behaviour, std::ostream* out) { *out << behaviour.name; }
 
 class ServerBehaviours : public test::Launches, public ::testing::WithParamInterface<Behaviour> {};
 
-// Each ends the check in its own words, at once: none waits for the check's 15 s limit.
+// Each ends the check in its own words, at once: none waits for the check's 15 s limit. An
+// interim answer is passed over, and what follows it read.
 TEST_P(ServerBehaviours, EndTheCheckInTheirOwnWords)
 {
     const Behaviour& behaviour = GetParam();
@@ -70,7 +71,7 @@ TEST_P(ServerBehaviours, EndTheCheckInTheirOwnWords)
                                testing_support::scaledForBuild(std::chrono::seconds(5))))
         << errors.text().toStdString();
     EXPECT_EQ(feed.requests(), 1);
-    EXPECT_EQ(other.requests(), 0) << "nothing past an interim answer is followed";
+    EXPECT_EQ(other.requests(), behaviour.elsewhere);
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
@@ -87,29 +88,30 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const auto&) {
                       return encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 16 << 20));
                   },
-                  undecodable},
+                  bomb},
         Behaviour{"GzipOf256MiBOfZeros",
                   [](const auto&) {
                       return encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 256 << 20));
                   },
-                  undecodable},
+                  bomb},
         Behaviour{"DeflateOf256MiBOfZeros",
                   [](const auto&) {
                       return encoded(ContentCoding::deflate,
                                      testing_support::compressedZeros(ContentCoding::deflate, 256 << 20));
                   },
-                  undecodable},
+                  bomb},
         Behaviour{"CorruptGzip",
                   [](const auto&) { return encoded(ContentCoding::gzip, testing_support::corrupt(ContentCoding::gzip)); },
                   undecodable},
         Behaviour{"EarlyHintsBeforeTheFeed",
-                  [](const auto&) { return earlyHints() + response(testing_support::feedWithNotes("Faster.")); }, interim},
+                  [](const auto&) { return earlyHints() + response(testing_support::feedWithNotes("Faster.")); },
+                  feedFound},
         Behaviour{"EarlyHintsBeforeARedirect",
                   [](const testing_support::FeedServer& other) {
                       return earlyHints() + "HTTP/1.1 302 Found\r\nLocation: " + other.url().toEncoded()
                              + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
                   },
-                  interim}),
+                  feedFound, 1}),
     [](const ::testing::TestParamInfo<Behaviour>& param) { return std::string(param.param.name); });
 
 // A "VmHWM:   <n> kB" line of a process's status, in bytes; -1 when there is none.

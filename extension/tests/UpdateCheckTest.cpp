@@ -263,27 +263,41 @@ TEST_F(UpdateCheck, RedirectsAreHeldToTheFeedsRuleAndARefusedOneIsSaidOnce)
 }
 
 // The check shares the application's fetch: a compressed bomb ends it at once, not at the
-// fetch's limit of 15 s, and a feed behind an interim answer announces nothing.
-TEST_F(UpdateCheck, ABombOrAnInterimAnswerEndsTheCheckAtOnce)
+// fetch's limit of 15 s, and a feed behind interim answers is read.
+TEST_F(UpdateCheck, ABombEndsTheCheckAtOnceAndInterimAnswersArePassedOver)
 {
     using testing_support::ContentCoding;
     const QByteArray bomb = testing_support::compressedZeros(ContentCoding::gzip, 256 << 20);
     const QByteArray document = feed({"9.0"});
-    for (const QByteArray& response :
-         {"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size())
-              + "\r\nConnection: close\r\n\r\n" + bomb,
-          "HTTP/1.1 103 Early Hints\r\nLink: </s.css>; rel=preload\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: "
-              + QByteArray::number(document.size()) + "\r\nConnection: close\r\n\r\n" + document}) {
+    const QByteArray interim = "HTTP/1.1 103 Early Hints\r\nLink: </s.css>; rel=preload\r\n\r\n";
+    const QByteArray final = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(document.size())
+                             + "\r\nConnection: close\r\n\r\n" + document;
+    struct Case {
+        const char* name;
+        QByteArray response;
+        const char* version; // the effect's
+        std::optional<std::string> announced;
+    };
+    const std::vector<Case> cases{
+        {"a bomb", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size())
+                       + "\r\nConnection: close\r\n\r\n" + bomb,
+         "1.0", std::nullopt},
+        {"103 before a newer feed", interim + final, "1.0", "9.0"},
+        {"102 and 103 before a newer feed", "HTTP/1.1 102 Processing\r\n\r\n" + interim + final, "1.0", "9.0"},
+        {"103 before a feed of this version", interim + final, "9.0", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         settings->setUpdateDetails(std::nullopt);
-        server.respond(response);
-        settings->version = "1.0";
+        server.respond(c.response);
+        settings->version = c.version;
         bool finished = false;
         settings->checkForUpdates([&] { finished = true; });
         // Well within the fetch's own limit, however slow the build.
         EXPECT_TRUE(test::spinUntil([&] { return finished; }, 5000 * testing_support::buildSlowdown));
-        EXPECT_EQ(announced(), std::nullopt);
+        EXPECT_EQ(announced(), c.announced);
     }
-    EXPECT_EQ(server.requests(), 2);
+    EXPECT_EQ(server.requests(), int(cases.size()));
 }
 
 // The check reads the product's feed, override included; a refused override reads nothing.

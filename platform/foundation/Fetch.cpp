@@ -1,20 +1,23 @@
 #include "platform/foundation/Fetch.h"
 
+#include "platform/foundation/CurlMulti.h"
+#include "platform/foundation/FatalError.h"
 #include "platform/foundation/MainQueue.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QTimer>
+
+#include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,69 +25,37 @@ namespace foundation {
 
 namespace {
 
-QPointer<QNetworkAccessManager>& managerOfTheApplication()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
-}
-
-// A manager with a request under way cannot be torn down with the application's children: by
-// then Qt's host-lookup service may be gone (a reply still resolving its host crashes the
-// program on its way out) and its network thread finds no event loop, so its state is never
-// freed. It goes just before, with its requests (their completions are not called).
-void deleteNetworkAccessManager() { delete managerOfTheApplication().data(); }
-
-// Main thread. One manager for the application, owned by it (a later application object gets
-// its own).
-QNetworkAccessManager& networkAccessManager()
-{
-    QPointer<QNetworkAccessManager>& manager = managerOfTheApplication();
-    if (!manager || manager->parent() != QCoreApplication::instance()) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        qAddPostRoutine(deleteNetworkAccessManager); // the application runs it once, as it goes
-    }
-    return *manager;
-}
-
-// Qt reports an HTTP error status as an error of the reply; for us a response that arrived is
-// a response, whatever its status. The same codes also stand for faults of a response whose
-// status is fine (a body that cannot be decompressed is an "unknown content error" of a 200),
-// so only a status outside 2xx makes one a status. Broken transfers stay errors.
-bool isErrorOfStatus(QNetworkReply::NetworkError error, int status)
-{
-    const int code = static_cast<int>(error);
-    const bool statusCode = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-                            || code == QNetworkReply::ProtocolInvalidOperationError
-                            || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
-    return statusCode && status != 0 && (status < 200 || status > 299);
-}
-
-// A response that only says the answer is coming (RFC 9110, 15.2). Qt passes over 100 Continue
-// alone and takes any other for the final answer, whose body it then never reads.
-bool isInterim(int status) { return status >= 102 && status <= 199; }
-
 // The statuses that send a request on to their Location (300 offers choices, 304 answers a
 // conditional request, 305 is deprecated: those are responses).
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
-int statusOf(const QNetworkReply* reply)
-{
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid() ? status.toInt() : 0;
-}
+// A response that only says the answer is coming (RFC 9110, 15.2): libcurl reads on past it.
+bool isInterim(int status) { return status >= 100 && status <= 199; }
 
 // An address as asked, for telling whether it was asked before.
 QUrl askedForm(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment | QUrl::NormalizePathSegments); }
 
-// How much of a body Qt may hold before we take it: we take it on every arrival, so this only
-// bounds what piles up between two.
-constexpr qint64 replyBufferSize = 64 * 1024;
 // The most room a body is given at once, whatever its limit.
 constexpr qint64 largestReservation = 64 * 1024 * 1024;
 
-// One request's state across its hops, shared by the handlers of the hop under way (main
-// thread). Each hop is a request of its own: Qt 6.4's following of redirects re-sent requests on
-// chains of two hops or more and could end with an empty response of status 100.
+// A compressed body is taken for a decompression bomb once it has decompressed to more than
+// bombSize bytes at more than bombRatio times the bytes that came for it. A feed (4 MiB at
+// most) is never one, however well it compresses; a bomb is stopped at a few MiB, whatever it
+// would decompress to. Real documents compress far less than a hundredfold.
+constexpr qint64 bombSize = 4 * 1024 * 1024;
+constexpr qint64 bombRatio = 100;
+
+// The value of header line when it is the header name (case aside), else nothing.
+std::optional<QByteArray> headerValue(QByteArrayView line, QByteArrayView name)
+{
+    if (line.size() <= name.size() || line.at(name.size()) != ':'
+        || QByteArrayView(line.first(name.size())).compare(name, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return line.sliced(name.size() + 1).trimmed().toByteArray();
+}
+
+// One request's state across its hops (main thread). Each hop is a transfer of its own, and
+// libcurl follows no redirect itself: each is put to the request's rules before it is asked.
 class Transfer : public std::enable_shared_from_this<Transfer> {
 public:
     Transfer(std::function<void(FetchResult)> completion, std::chrono::milliseconds timeout, qint64 sizeLimit,
@@ -94,69 +65,136 @@ public:
     {
     }
 
-    // Sends the request of the next hop. Its handlers act only while it is the hop under way.
+    // Starts the transfer of the next hop.
     void ask(const QUrl& url)
     {
         asked_.push_back(askedForm(url));
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply* reply = networkAccessManager().get(request);
-        reply_ = reply;
-        reply->setReadBufferSize(replyBufferSize);
-        const auto under = [self = shared_from_this(), reply](void (Transfer::*handler)()) {
-            return [self, reply, handler] {
-                if (self->reply_ == reply)
-                    std::invoke(handler, *self);
-            };
-        };
-
+        status_ = 0;
+        headersEnded_ = false;
+        location_.reset();
+        identityBody_ = true;
+        errorText_[0] = '\0';
+        easy_.reset(curl_easy_init());
+        if (!easy_)
+            fatalError("libcurl could not make a transfer");
+        CURL* const easy = easy_.get();
+        curl_easy_setopt(easy, CURLOPT_URL, url.toEncoded(QUrl::RemoveFragment).constData());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every coding this libcurl decodes
         // The deadline is the whole request's: a server that accepts and then says nothing, or
-        // trickles, or redirects slowly, must still end it.
-        auto* timer = new QTimer(reply);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, reply, under(&Transfer::timeOut));
+        // trickles, or redirects slowly, must still end it. Zero would mean none.
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline_.remainingTimeAsDuration());
-        timer->start(std::min(remaining, std::chrono::milliseconds(std::numeric_limits<int>::max())));
-
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, under(&Transfer::headersArrived));
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, under(&Transfer::take));
-        QObject::connect(reply, &QNetworkReply::errorOccurred, reply, under(&Transfer::failed));
-        QObject::connect(reply, &QNetworkReply::finished, reply, under(&Transfer::finish));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                         std::clamp<long long>(remaining.count(), 1, std::numeric_limits<long>::max()));
+        // A host-name lookup that never ends must hold up neither the end of its transfer nor the
+        // program's: libcurl's lookup thread is left to itself.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // As before: no proxy from the environment, and the agent servers were sent.
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_.data());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::takeHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::takeBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        CurlMulti::ofTheApplication().add(easy, [self = shared_from_this()](CURLcode result) { self->hopEnded(result); });
     }
 
 private:
-    void timeOut()
+    // libcurl's callbacks, main thread (inside the multi handle's work). Returning less than
+    // was given ends the hop; what ends it is then said by the request's state.
+    static std::size_t takeHeader(char* data, std::size_t, std::size_t size, void* self)
     {
-        timedOut_ = true;
-        reply_->abort();
+        return static_cast<Transfer*>(self)->headerLine(QByteArrayView(data, qsizetype(size))) ? size : 0;
+    }
+    static std::size_t takeBody(char* data, std::size_t, std::size_t size, void* self)
+    {
+        return static_cast<Transfer*>(self)->bodyArrived(QByteArrayView(data, qsizetype(size))) ? size : 0;
+    }
+
+    // Every header line of every response of the hop, interim ones included (and trailers);
+    // false to end the hop.
+    bool headerLine(QByteArrayView line)
+    {
+        if (headersEnded_)
+            return true; // trailers
+        if (line.startsWith("HTTP/")) { // a response begins: "HTTP/1.1 200 OK", "HTTP/2 200"
+            const qsizetype space = line.indexOf(' ');
+            status_ = space < 0 ? 0 : line.sliced(space + 1).first(std::min<qsizetype>(3, line.size() - space - 1)).toInt();
+            location_.reset();
+            identityBody_ = true;
+        } else if (auto location = headerValue(line, "Location"); location && !location_) {
+            location_ = std::move(location);
+        } else if (const auto coding = headerValue(line, "Content-Encoding")) {
+            identityBody_ = coding->isEmpty() || coding->compare("identity", Qt::CaseInsensitive) == 0;
+        } else if (line.trimmed().isEmpty() && !isInterim(status_)) {
+            return headersAreIn();
+        }
+        return true;
     }
 
     // A redirect is followed, or the request ended, as soon as its headers are in: its body is
     // never read. A body announced too large is refused before it arrives.
-    void headersArrived()
+    bool headersAreIn()
     {
-        if (isRedirect(statusOf(reply_))) {
-            redirect();
-            return;
+        headersEnded_ = true;
+        if (isRedirect(status_))
+            return false; // hopEnded follows it or not, outside libcurl's callbacks
+        curl_off_t length = -1;
+        curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (identityBody_ && length > sizeLimit_)
+            return refuse();
+        return true;
+    }
+
+    // The decoded body as it arrives; false once it is too large or a bomb.
+    bool bodyArrived(QByteArrayView data)
+    {
+        // Room for all the limit allows, at once: pages not written cost no memory, and a body
+        // that grows never exists twice while it is moved.
+        if (body_.capacity() == 0)
+            body_.reserve(std::min(sizeLimit_ + 1, largestReservation));
+        decoded_ += data.size();
+        if (!identityBody_ && decoded_ > bombSize) {
+            curl_off_t received = 0; // the body's bytes as they came, before decoding
+            curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
+            if (decoded_ / bombRatio > received) {
+                bomb_ = true;
+                body_ = QByteArray();
+                return false;
+            }
         }
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (!tooLarge_ && length.isValid() && length.toLongLong() > sizeLimit_)
-            refuse();
+        body_ += data.first(std::min<qint64>(data.size(), sizeLimit_ + 1 - body_.size()));
+        return body_.size() <= sizeLimit_ || refuse();
     }
 
-    // An error ends the hop at once: Qt 6.4 reports a body it cannot decompress but never
-    // finishes its reply when its read buffer is bounded. A status (404 ...) is a response whose
-    // body is still to come.
-    void failed()
+    bool refuse()
     {
-        if (!isErrorOfStatus(reply_->error(), statusOf(reply_)))
-            finish();
+        tooLarge_ = true;
+        body_ = QByteArray(); // its memory goes now, not with the request
+        return false;
     }
 
-    void redirect()
+    // Main thread, from the event loop.
+    void hopEnded(CURLcode result)
     {
-        QNetworkReply* const reply = reply_;
-        const QByteArray location = reply->rawHeader("Location");
+        if (isRedirect(status_) && result != CURLE_OPERATION_TIMEDOUT) {
+            if (const std::optional<QUrl> target = redirectTarget()) {
+                ask(*target);
+                return;
+            }
+        }
+        finish(result);
+    }
+
+    // Where the hop's redirect leads when the request follows it; else nothing, and why not is
+    // in the request's state.
+    std::optional<QUrl> redirectTarget()
+    {
+        // libcurl refuses a header line over 100 KiB, and ends the hop before its headers end.
+        const QByteArray location = headersEnded_ ? location_.value_or(QByteArray()) : QByteArray();
         const QUrl target = asked_.back().resolved(QUrl::fromEncoded(location));
         if (static_cast<int>(asked_.size()) > maxRedirects)
             tooManyRedirects_ = true;
@@ -168,14 +206,9 @@ private:
             tooManyRedirects_ = true; // a loop: it would go on for ever
         else if (const QString reason = refusal(target); !reason.isEmpty())
             refusedRedirect_ = RefusedRedirect{target, reason};
-        if (tooManyRedirects_ || !redirectProblem_.isEmpty() || refusedRedirect_) {
-            reply->abort(); // ends the request, through finish
-            return;
-        }
-        reply_ = nullptr; // its end is no longer the request's
-        reply->abort();
-        reply->deleteLater();
-        ask(target);
+        else
+            return target;
+        return std::nullopt;
     }
 
     // Why the request may not follow a redirect to target, or empty when it may.
@@ -189,71 +222,46 @@ private:
         return redirectCheck_ ? redirectCheck_(target) : QString();
     }
 
-    // Moves what has arrived into body; past the limit, ends the request.
-    void take()
+    // What libcurl says went wrong: its details when it gave them.
+    QString curlError(CURLcode result) const
     {
-        // Room for all the limit allows, at once: pages not written cost no memory, and a body
-        // that grows never exists twice while it is moved.
-        if (body_.capacity() == 0 && reply_->bytesAvailable() > 0)
-            body_.reserve(std::min(sizeLimit_ + 1, largestReservation));
-        while (!tooLarge_ && reply_->bytesAvailable() > 0) {
-            body_ += reply_->read(std::min(reply_->bytesAvailable(), sizeLimit_ + 1 - body_.size()));
-            if (body_.size() > sizeLimit_)
-                refuse();
-        }
+        const QString details = QString::fromUtf8(errorText_.data()).trimmed();
+        return details.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : details;
     }
 
-    void refuse()
+    void finish(CURLcode result)
     {
-        tooLarge_ = true;
-        body_ = QByteArray(); // its memory goes now, not with the reply
-        reply_->abort();
-    }
-
-    void finish()
-    {
-        FetchResult result;
-        result.statusCode = statusOf(reply_);
-        const QNetworkReply::NetworkError error = reply_->error();
-        const bool ofStatus = isErrorOfStatus(error, result.statusCode);
-        if (reply_->isOpen() && (error == QNetworkReply::NoError || ofStatus)) // an aborted reply is closed
-            take();
-        // Taking may end the request (a body over the limit): what ends the reply then is ours.
-        if (!reply_)
-            return;
+        FetchResult fetched;
+        fetched.statusCode = isInterim(status_) ? 0 : status_;
+        const bool timedOut = result == CURLE_OPERATION_TIMEDOUT;
         if (refusedRedirect_)
-            result.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
-                               .arg(refusedRedirect_->target.toString(), refusedRedirect_->reason);
+            fetched.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
+                                .arg(refusedRedirect_->target.toString(), refusedRedirect_->reason);
         else if (tooManyRedirects_)
-            result.error = QStringLiteral("the request was redirected too many times");
+            fetched.error = QStringLiteral("the request was redirected too many times");
         else if (!redirectProblem_.isEmpty())
-            result.error = redirectProblem_;
+            fetched.error = redirectProblem_;
         else if (tooLarge_)
-            result.error = QStringLiteral("the response is larger than %1 bytes").arg(sizeLimit_);
-        else if (timedOut_)
-            result.error = QStringLiteral("the request timed out");
-        else if (error == QNetworkReply::UnknownContentError && !ofStatus) {
-            // Qt 6.4 leaves its reason out: "Decompression failed: ".
-            QString reason = reply_->errorString().trimmed();
-            if (reason.endsWith(u':'))
-                reason.chop(1);
-            result.error = QStringLiteral("the compressed body could not be read: %1").arg(reason);
-            result.undecodableBody = std::move(reason);
-        } else if (error != QNetworkReply::NoError && !ofStatus)
-            result.error = reply_->errorString();
-        else if (isInterim(result.statusCode))
-            result.error = QStringLiteral("the server sent an interim answer (HTTP status %1), which cannot be read past")
-                               .arg(result.statusCode);
+            fetched.error = QStringLiteral("the response is larger than %1 bytes").arg(sizeLimit_);
+        else if (bomb_)
+            fetched.undecodableBody = QStringLiteral("it would decompress to far more than was sent");
+        else if (timedOut)
+            fetched.error = QStringLiteral("the request timed out");
+        else if (result == CURLE_BAD_CONTENT_ENCODING)
+            fetched.undecodableBody = curlError(result);
+        else if (result != CURLE_OK)
+            fetched.error = curlError(result);
+        if (fetched.undecodableBody)
+            fetched.error = QStringLiteral("the compressed body could not be read: %1").arg(*fetched.undecodableBody);
         // A part is no document, and neither is a redirect's body.
-        if (!tooLarge_ && !timedOut_ && !tooManyRedirects_ && redirectProblem_.isEmpty() && !refusedRedirect_) {
+        if (!tooLarge_ && !bomb_ && !timedOut && !tooManyRedirects_ && redirectProblem_.isEmpty() && !refusedRedirect_) {
             body_.squeeze();
-            result.body = std::move(body_);
+            fetched.body = std::move(body_);
         }
-        result.refusedRedirect = std::move(refusedRedirect_);
-        result.tooManyRedirects = tooManyRedirects_;
-        std::exchange(reply_, nullptr)->deleteLater();
+        fetched.refusedRedirect = std::move(refusedRedirect_);
+        fetched.tooManyRedirects = tooManyRedirects_;
         if (completion_)
-            std::exchange(completion_, {})(std::move(result));
+            std::exchange(completion_, {})(std::move(fetched));
     }
 
     std::function<void(FetchResult)> completion_;
@@ -262,11 +270,17 @@ private:
     qint64 sizeLimit_;
     // Every address asked, the first and each redirect followed, as askedForm gives it.
     std::vector<QUrl> asked_;
-    // The hop under way; null once the request has ended.
-    QNetworkReply* reply_ = nullptr;
+    // The hop under way, or the last one.
+    CurlEasy easy_;
+    std::array<char, CURL_ERROR_SIZE> errorText_{};
+    int status_ = 0;              // of the hop's response under way, interim ones included
+    bool headersEnded_ = false;   // the hop's final response's headers are all in
+    std::optional<QByteArray> location_;
+    bool identityBody_ = true;    // the body comes as it is, not compressed
     QByteArray body_;
-    bool timedOut_ = false;
+    qint64 decoded_ = 0;
     bool tooLarge_ = false;
+    bool bomb_ = false;
     bool tooManyRedirects_ = false;
     QString redirectProblem_; // why a redirect's address could not be followed
     std::optional<RefusedRedirect> refusedRedirect_;

@@ -33,9 +33,9 @@ struct FetchResult {
     /// Set when the request ended because it was redirected more than maxRedirects times, or
     /// back to an address it had asked already (error then says so too).
     bool tooManyRedirects = false;
-    /// Why the body could not be read, when it came compressed and could not be decompressed,
-    /// or would decompress to far more than it was (Qt's guard against decompression bombs), in
-    /// Qt's words. error then says "the compressed body could not be read: <why>".
+    /// Why the body could not be read, when it came compressed and could not be decompressed (in
+    /// libcurl's words), or would decompress to far more than it was ("it would decompress to
+    /// far more than was sent"). error then says "the compressed body could not be read: <why>".
     std::optional<QString> undecodableBody;
 
     bool succeeded() const { return error.isEmpty(); }
@@ -57,36 +57,37 @@ inline constexpr int maxRedirects = 10;
 /// The longest redirect address (its Location, as sent) a request follows, in bytes.
 inline constexpr qsizetype maxRedirectAddressLength = 8 * 1024;
 
-/// An asynchronous HTTP(S) GET. Redirects (301, 302, 303, 307, 308) are followed by a fresh GET
-/// to the address they name, resolved against the address that answered; each address is
-/// asked at most once. A redirect is followed only to an http or https address, never from
-/// https down to http, and only where redirectCheck (when given) accepts: the first one refused
-/// ends the request at once, nothing sent to its address, with refusedRedirect set and the
-/// error "the redirect to “<target>” was refused: it <reason>". More than maxRedirects
-/// redirects, or one back to an address asked already, end it with tooManyRedirects set and
-/// the error "the request was redirected too many times"; a redirect without an address that
-/// can be read (none, or one Qt drops: Qt 6.4 drops every header of a response with a header
-/// line over 100 KiB) ends it with "the redirect gives no address that can be read", and one
-/// longer than maxRedirectAddressLength with "the redirect's address is longer than <length>
-/// bytes". Only the last response's body is read.
+/// An asynchronous HTTP(S) GET, on libcurl driven by the main thread's event loop. Redirects
+/// (301, 302, 303, 307, 308) are followed by a fresh GET to the address they name, resolved
+/// against the address that answered; each address is asked at most once. A redirect is
+/// followed only to an http or https address, never from https down to http, and only where
+/// redirectCheck (when given) accepts: the first one refused ends the request at once, nothing
+/// sent to its address, with refusedRedirect set and the error "the redirect to “<target>” was
+/// refused: it <reason>". More than maxRedirects redirects, or one back to an address asked
+/// already, end it with tooManyRedirects set and the error "the request was redirected too many
+/// times"; a redirect without an address that can be read (none, or one on a header line over
+/// the 100 KiB libcurl reads) ends it with "the redirect gives no address that can be read", and
+/// one longer than maxRedirectAddressLength with "the redirect's address is longer than
+/// <length> bytes". Only the last response's body is read. Interim responses (1xx) are passed
+/// over, before a redirect too: the final response is the answer, within the same timeout.
 ///
 /// A body sent compressed (gzip, deflate, brotli, zstd) is read decompressed, and sizeLimit
 /// counts what it decompresses to. One that cannot be decompressed, or that would decompress to
-/// far more than was sent (Qt's guard against decompression bombs), ends the request as soon as
-/// that is known, with undecodableBody set. Qt 6.4 passes over "100 Continue" but takes any
-/// other interim response (102 to 199) for the final one and never reads what follows it: such
-/// a request ends with its status and the error "the server sent an interim answer (HTTP status
-/// <status>), which cannot be read past".
+/// far more than was sent (past 4 MiB, at over a hundred times the bytes that came: a
+/// decompression bomb), ends the request as soon as that is known, with undecodableBody set.
 ///
 /// The request runs on the main thread's event loop; completion is called there exactly once,
 /// with the body, the status code and an error text (never, for a request still under way when
-/// the application object goes: it goes first). A request not answered in full within
+/// the application object goes: its transfers go first). A request not answered in full within
 /// timeout, counted from the start over every hop, ends with the error "the request timed
-/// out". A body longer than sizeLimit bytes (or announced so) ends it as soon as that is known,
-/// with the status, no body and the error "the response is larger than <sizeLimit> bytes"; the
-/// body is read as it arrives, so a server that never stops sending costs about sizeLimit of
-/// memory. Any thread (a call from another thread is handed to the main queue, so it needs a
-/// QCoreApplication as that does).
+/// out"; a host-name lookup that hangs holds up neither that end nor the program's. A body
+/// longer than sizeLimit bytes (or announced so, uncompressed) ends it as soon as that is
+/// known, with the status, no body and the error "the response is larger than <sizeLimit>
+/// bytes"; the body is read as it arrives, so a server that never stops sending costs about
+/// sizeLimit of memory. Other failures (a refused connection, an unknown host, TLS, a body cut
+/// short) end it in libcurl's words. Peers are verified against the system's certificate
+/// authorities; no proxy is used. Any thread (a call from another thread is handed to the main
+/// queue, so it needs a QCoreApplication as that does).
 void fetch(const QUrl& url, std::function<void(FetchResult)> completion,
            std::chrono::milliseconds timeout = defaultFetchTimeout, qint64 sizeLimit = defaultFetchSizeLimit,
            RedirectCheck redirectCheck = {});

@@ -2,12 +2,13 @@
 // object (it has no GUI test main), so the test can destroy it.
 
 #include "platform/foundation/Fetch.h"
+
+#include "platform/foundation/CurlMulti.h"
 #include "platform/foundation/tests/EventLoopWait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QTcpServer>
 
 #include <memory>
@@ -15,10 +16,10 @@
 namespace foundation {
 namespace {
 
-// Qt's host-lookup service goes as the application starts to be destroyed, before the
-// application's children; a network manager still alive then takes a reply that is resolving
-// its host down with the program. The fetch layer's manager must be gone by that point.
-TEST(FetchShutdown, TheNetworkManagerIsGoneBeforeTheApplicationsServices)
+// The application's services go as it starts to be destroyed, before its children; a transfer
+// still under way then must not reach them. The fetch layer's multi handle, with its
+// transfers, must be gone by that point.
+TEST(FetchShutdown, TheMultiHandleIsGoneBeforeTheApplicationsServices)
 {
     int argc = 1;
     char name[] = "fetch-shutdown";
@@ -31,14 +32,16 @@ TEST(FetchShutdown, TheNetworkManagerIsGoneBeforeTheApplicationsServices)
     fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(server.serverPort())),
           [&](FetchResult) { completed = true; });
     ASSERT_TRUE(test::runEventLoopUntil([&] { return server.hasPendingConnections(); }));
-    ASSERT_EQ(application->findChildren<QNetworkAccessManager*>().size(), 1);
+    const auto multiHandles = [](const QObject* owner) {
+        return owner->findChildren<QObject*>(QLatin1String(CurlMulti::objectNameOfTheApplications)).size();
+    };
+    ASSERT_EQ(multiHandles(application.get()), 1);
 
     QObject* const raw = application.get();
-    qsizetype managersWhenServicesGo = -1;
-    QObject::connect(raw, &QObject::destroyed,
-                     [&] { managersWhenServicesGo = raw->findChildren<QNetworkAccessManager*>().size(); });
+    qsizetype multiHandlesWhenServicesGo = -1;
+    QObject::connect(raw, &QObject::destroyed, [&] { multiHandlesWhenServicesGo = multiHandles(raw); });
     application.reset();
-    EXPECT_EQ(managersWhenServicesGo, 0);
+    EXPECT_EQ(multiHandlesWhenServicesGo, 0);
     EXPECT_FALSE(completed) << "a request cut short by the end of the program reports nothing";
 }
 

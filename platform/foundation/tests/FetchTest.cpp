@@ -297,22 +297,20 @@ TEST(Fetch, RedirectChainsAskEachAddressOnce)
     }
 }
 
-// Qt 6.4 drops every header of a response with a header line over 100 KiB: a redirect with a
-// Location that long ends the request in words, once Qt has read it, and nothing is sent to
-// where it leads. (Qt itself now and then sends the first request again as it drops them.)
-TEST(Fetch, ARedirectWhoseAddressQtCannotReadEndsInWords)
+// A header line over 100 KiB is more than the fetch reads: a redirect with a Location that long
+// ends the request in words, and nothing is sent to where it leads.
+TEST(Fetch, ARedirectWhoseAddressCannotBeReadEndsInWords)
 {
     LoopbackServer server;
     const QByteArray huge = "/" + QByteArray(3 * 1024 * 1024, 'x');
     server.respond("/a", redirectTo(huge));
     server.respondOtherwise(httpResponse(200, "OK", "<rss>feed</rss>"));
-    // Qt reads a header a byte at a time: a generous deadline, so that only Qt's answer counts.
-    const FetchResult result = fetchAndWait(server.url("/a"), std::chrono::minutes(2));
+    const FetchResult result = fetchAndWait(server.url("/a"));
     EXPECT_EQ(result.error, "the redirect gives no address that can be read");
     EXPECT_EQ(result.statusCode, 302);
     EXPECT_TRUE(result.body.isEmpty());
     ASSERT_FALSE(server.asked.empty());
-    EXPECT_EQ(server.asked, std::vector<std::string>(server.asked.size(), "/a")) << "the long address is never asked";
+    EXPECT_EQ(server.asked, std::vector<std::string>{"/a"}) << "the long address is never asked";
 }
 
 // The timeout is the whole fetch's, however many hops it takes: hops that each answer well
@@ -332,44 +330,87 @@ TEST(Fetch, TheTimeoutCoversEveryHop)
     EXPECT_EQ(server.asked, std::vector<std::string>(chain.begin(), chain.begin() + server.asked.size()));
 }
 
-// A compressed body is read decompressed; one that cannot be, or that Qt takes for a bomb, ends
-// the fetch at once in its own words, whatever its size. An interim answer is not taken for the
-// answer: Qt cannot read past it, so the fetch says so.
+// body in chunks of 64 KiB, as a server that does not know its length beforehand sends it.
+QByteArray chunked(const QByteArray& body)
+{
+    QByteArray framed;
+    for (qsizetype at = 0; at < body.size(); at += 64 * 1024) {
+        const QByteArray chunk = body.mid(at, 64 * 1024);
+        framed += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    return framed + "0\r\n\r\n";
+}
+
+// size bytes of text that compresses about as well as a document does (a few times), not more.
+QByteArray documentLikeText(qsizetype size)
+{
+    QByteArray text;
+    text.reserve(size);
+    std::uint32_t state = 2463534242u; // xorshift: the same text on every run
+    while (text.size() < size) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        text += QByteArray::number(state % 100'000) + (state % 7 == 0 ? "</item>\n" : " ");
+    }
+    text.truncate(size);
+    return text;
+}
+
+// A compressed body is read decompressed, past the size at which a bomb is stopped too; one that
+// cannot be decompressed ends the fetch at once in libcurl's words, and one that decompresses to
+// far more than was sent (a bomb) in ours, whatever its size. An interim answer (1xx) is passed
+// over: the final one is read, a redirect followed.
 TEST(Fetch, CompressedBodiesAndInterimAnswers)
 {
     using testing_support::ContentCoding;
     const QByteArray feed = "<rss><channel><title>Zindle</title></channel></rss>";
+    const QByteArray text = documentLikeText(8 * 1024 * 1024);
     const auto encoded = [](ContentCoding coding, const QByteArray& body) {
         return httpResponse(200, "OK", body, "Content-Encoding: " + testing_support::contentCodingName(coding) + "\r\n");
+    };
+    const auto encodedInChunks = [](ContentCoding coding, const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\nContent-Encoding: "
+               + testing_support::contentCodingName(coding) + "\r\n\r\n" + chunked(body);
     };
     const auto interim = [](const QByteArray& statusLine) {
         return "HTTP/1.1 " + statusLine + "\r\nLink: </style.css>; rel=preload\r\n\r\n";
     };
-    const std::string undecodable = "the compressed body could not be read: Decompression failed";
-    const auto early = [](int status) {
-        return "the server sent an interim answer (HTTP status " + std::to_string(status) + "), which cannot be read past";
-    };
+    const std::string undecodable = "the compressed body could not be read: ";
+    const std::string bomb = undecodable + "it would decompress to far more than was sent";
     struct Case {
         const char* name;
         QByteArray response;
-        std::string error; // its start; empty: the feed arrives
-        int status = 200;
+        std::string error; // its start; empty: the body arrives
+        QByteArray body = {}; // when it arrives
+        std::vector<std::string> asked = {"/zindle/zindle.xml"};
     };
     const std::vector<Case> cases{
-        {"gzip", encoded(ContentCoding::gzip, testing_support::compressed(ContentCoding::gzip, feed, feed.size())), ""},
+        {"gzip", encoded(ContentCoding::gzip, testing_support::compressed(ContentCoding::gzip, feed, feed.size())), "",
+         feed},
         {"deflate", encoded(ContentCoding::deflate, testing_support::compressed(ContentCoding::deflate, feed, feed.size())),
-         ""},
+         "", feed},
+        {"gzip of 8 MiB of text", encoded(ContentCoding::gzip, testing_support::compressed(ContentCoding::gzip, text, text.size())),
+         "", text},
+        {"gzip of 8 MiB of text in chunks",
+         encodedInChunks(ContentCoding::gzip, testing_support::compressed(ContentCoding::gzip, text, text.size())), "", text},
         {"gzip of 16 MiB of zeros", encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 16 << 20)),
-         undecodable},
+         bomb},
         {"gzip of 256 MiB of zeros",
-         encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 256 << 20)), undecodable},
+         encoded(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 256 << 20)), bomb},
+        {"gzip of 256 MiB of zeros in chunks",
+         encodedInChunks(ContentCoding::gzip, testing_support::compressedZeros(ContentCoding::gzip, 256 << 20)), bomb},
         {"deflate of 256 MiB of zeros",
-         encoded(ContentCoding::deflate, testing_support::compressedZeros(ContentCoding::deflate, 256 << 20)), undecodable},
+         encoded(ContentCoding::deflate, testing_support::compressedZeros(ContentCoding::deflate, 256 << 20)), bomb},
         {"corrupt gzip", encoded(ContentCoding::gzip, testing_support::corrupt(ContentCoding::gzip)), undecodable},
-        {"103 before the feed", interim("103 Early Hints") + httpResponse(200, "OK", feed), early(103), 103},
-        {"102 before the feed", interim("102 Processing") + httpResponse(200, "OK", feed), early(102), 102},
-        {"199 before the feed", interim("199 Whatever") + httpResponse(200, "OK", feed), early(199), 199},
-        {"103 before a redirect", interim("103 Early Hints") + redirectTo("/feed.xml"), early(103), 103},
+        {"103 before the feed", interim("103 Early Hints") + httpResponse(200, "OK", feed), "", feed},
+        {"102 before the feed", interim("102 Processing") + httpResponse(200, "OK", feed), "", feed},
+        {"199 before the feed", interim("199 Whatever") + httpResponse(200, "OK", feed), "", feed},
+        {"three interim answers before the feed",
+         interim("102 Processing") + interim("103 Early Hints") + interim("103 Early Hints") + httpResponse(200, "OK", feed),
+         "", feed},
+        {"103 before a redirect", interim("103 Early Hints") + redirectTo("/feed.xml"), "", feed,
+         {"/zindle/zindle.xml", "/feed.xml"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,12 +420,19 @@ TEST(Fetch, CompressedBodiesAndInterimAnswers)
         const FetchResult result = fetchAndWait(server.url("/zindle/zindle.xml"));
         EXPECT_EQ(result.error.left(qsizetype(c.error.size())).toStdString(), c.error) << result.error.toStdString();
         EXPECT_EQ(result.succeeded(), c.error.empty());
-        EXPECT_EQ(result.undecodableBody.has_value(), c.error == undecodable);
-        EXPECT_EQ(result.statusCode, c.status);
-        if (c.error.empty()) {
-            EXPECT_EQ(result.body, feed);
+        EXPECT_EQ(result.statusCode, 200);
+        if (c.error.starts_with(undecodable)) {
+            ASSERT_TRUE(result.undecodableBody.has_value());
+            EXPECT_FALSE(result.undecodableBody->isEmpty());
+            EXPECT_EQ(result.error.toStdString(), undecodable + result.undecodableBody->toStdString());
+        } else {
+            EXPECT_FALSE(result.undecodableBody.has_value());
         }
-        EXPECT_EQ(server.asked, std::vector<std::string>{"/zindle/zindle.xml"}) << "nothing asked twice, nor past the interim answer";
+        if (c.error.empty()) {
+            EXPECT_EQ(result.body.size(), c.body.size());
+            EXPECT_TRUE(result.body == c.body);
+        }
+        EXPECT_EQ(server.asked, c.asked) << "nothing asked twice";
     }
 }
 
