@@ -132,10 +132,10 @@ int runInstance(zindleapp::SingleInstance& instance, const QStringList& urls, in
 }
 
 // Ends the process once the one instance has run and everything of ours is written and
-// released, without destroying the application object: Qt's host-name lookups run on a thread
-// pool that waits for them as the application goes, and a lookup cannot be cancelled, so a name
-// server that never answers would hold a process whose windows have closed for as long as its
-// resolver tries.
+// released, without destroying the application object: a host-name lookup cannot be cancelled
+// and runs on a thread of its own, and nothing of the teardown may wait for one, or a name server
+// that never answers would hold a process whose windows have closed for as long as its resolver
+// tries.
 [[noreturn]] void endAfterTheInstance(int status)
 {
 #if defined(__SANITIZE_ADDRESS__)
