@@ -49,7 +49,7 @@ constexpr qint64 bombRatio = 100;
 std::optional<QByteArray> headerValue(QByteArrayView line, QByteArrayView name)
 {
     if (line.size() <= name.size() || line.at(name.size()) != ':'
-        || QByteArrayView(line.first(name.size())).compare(name, Qt::CaseInsensitive) != 0)
+        || line.first(name.size()).compare(name, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     return line.sliced(name.size() + 1).trimmed().toByteArray();
 }
