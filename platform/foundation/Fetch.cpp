@@ -85,8 +85,8 @@ public:
         // The deadline is the whole request's: a server that accepts and then says nothing, or
         // trickles, or redirects slowly, must still end it. Zero would mean none.
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline_.remainingTimeAsDuration());
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                         std::clamp<long long>(remaining.count(), 1, std::numeric_limits<long>::max()));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp<std::chrono::milliseconds::rep>(
+                                                       remaining.count(), 1, std::numeric_limits<long>::max())));
         // A host-name lookup that never ends must hold up neither the end of its transfer nor the
         // program's: libcurl's lookup thread is left to itself.
         curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
