@@ -7,6 +7,16 @@
 
 namespace testing_support {
 
+/// Whether a process's peak resident memory tells what its code held: not under AddressSanitizer,
+/// whose quarantine keeps freed blocks resident, so that the peak counts all that was allocated
+/// rather than what was held at once, nor under ThreadSanitizer, whose shadow of every page
+/// touched is resident too.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool peakMemoryTellsWhatCodeHeld = false;
+#else
+inline constexpr bool peakMemoryTellsWhatCodeHeld = true;
+#endif
+
 namespace detail {
 
 // A "Vm...:   <n> kB" line of /proc/self/status, in bytes.
@@ -23,16 +33,14 @@ inline std::optional<long long> statusBytes(const std::string& field)
 
 /// How far the process's peak resident memory rose above what it held before work ran, in
 /// bytes (work runs in any case): the kernel's high-water mark is reset first, then read. None where the kernel does
-/// not let the mark be reset; under AddressSanitizer, whose quarantine keeps freed blocks
-/// resident, so that the mark would count all that work allocated rather than what it held at
-/// once; and under ThreadSanitizer, whose shadow of every page work touches is resident too.
-/// Not for threads doing other work meanwhile.
+/// not let the mark be reset, or where the mark does not tell what code held (above). Not for
+/// threads doing other work meanwhile.
 inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& work)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    work();
-    return std::nullopt;
-#else
+    if (!peakMemoryTellsWhatCodeHeld) {
+        work();
+        return std::nullopt;
+    }
     bool reset = false;
     {
         std::ofstream clearRefs("/proc/self/clear_refs");
@@ -48,7 +56,6 @@ inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& wo
     if (!before || !peak)
         return std::nullopt;
     return *peak - *before;
-#endif
 }
 
 } // namespace testing_support

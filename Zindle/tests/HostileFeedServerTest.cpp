@@ -6,6 +6,7 @@
 #include "testing/CompressedBodies.h"
 #include "testing/HostileNotes.h"
 #include "testing/NetworkNamespace.h"
+#include "testing/PeakMemory.h"
 #include "testing/StandardError.h"
 #include "testing/VirtualDisplay.h"
 
@@ -126,15 +127,6 @@ qint64 peakMemory(const QProcess& process)
     return -1;
 }
 
-QByteArray repeated(const QByteArray& part, qsizetype times)
-{
-    QByteArray whole;
-    whole.reserve(part.size() * times);
-    for (qsizetype i = 0; i < times; ++i)
-        whole += part;
-    return whole;
-}
-
 class FeedShapes : public test::Launches {
 protected:
     // The peak memory of an application that read document, shown what it found.
@@ -171,16 +163,18 @@ TEST_F(FeedShapes, ManyItemsCostAboutAsMuchAsOne)
         QByteArray document;
     };
     const std::vector<Shape> shapes{
-        {"599,000 empty items", head + repeated("<item/>", 599'000) + tail},
-        {"items with versions", head + repeated(item, room / item.size()) + tail},
+        {"599,000 empty items", head + QByteArray("<item/>").repeated(599'000) + tail},
+        {"items with versions", head + item.repeated(room / item.size()) + tail},
         {"one item whose notes fill the rest",
-         head + item.chopped(21) + "<![CDATA[<p>" + repeated("Faster. ", room / 8 - 4) + "</p>]]></description></item>" + tail},
+         head + item.chopped(21) + "<![CDATA[<p>" + QByteArray("Faster. ").repeated(room / 8 - 4) + "</p>]]></description></item>" + tail},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         ASSERT_LE(shape.document.size(), 4 * 1024 * 1024);
-        const qint64 peak = peakAfterReading(shape.document);
-        EXPECT_LT(peak - oneItem, allowed) << (peak - oneItem) / 1024 << " KiB more than a feed of one item";
+        const qint64 peak = peakAfterReading(shape.document); // read and shown under a sanitizer too
+        if (testing_support::peakMemoryTellsWhatCodeHeld) {
+            EXPECT_LT(peak - oneItem, allowed) << (peak - oneItem) / 1024 << " KiB more than a feed of one item";
+        }
     }
 }
 

@@ -20,15 +20,6 @@ namespace {
 using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
-QByteArray repeated(const QByteArray& part, int times)
-{
-    QByteArray whole;
-    whole.reserve(part.size() * times);
-    for (int i = 0; i < times; ++i)
-        whole += part;
-    return whole;
-}
-
 QByteArray attributes(int count, const QByteArray& value = "1")
 {
     QByteArray text;
@@ -37,7 +28,7 @@ QByteArray attributes(int count, const QByteArray& value = "1")
     return text;
 }
 
-QByteArray nested(int depth) { return repeated("<a>", depth) + repeated("</a>", depth); }
+QByteArray nested(int depth) { return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth); }
 
 const QByteArray version = "<sparkle:shortVersionString>9.9</sparkle:shortVersionString>";
 
@@ -58,9 +49,9 @@ std::vector<Hostile> hostileFeeds()
 {
     const QByteArray entity = "<!DOCTYPE rss [<!ENTITY big \"" + QByteArray(4000, 'x') + "\">]>";
     return {
-        {"an entity of 4000 characters used 50,000 times", entity + "<rss>" + repeated("&big;", 50'000) + "</rss>",
+        {"an entity of 4000 characters used 50,000 times", entity + "<rss>" + QByteArray("&big;").repeated(50'000) + "</rss>",
          "it declares a document type, which no update feed needs (line 1, column 1)"},
-        {"the same in a 2.7 MB feed", entity + "<rss>" + repeated("&big;", 540'000) + "</rss>",
+        {"the same in a 2.7 MB feed", entity + "<rss>" + QByteArray("&big;").repeated(540'000) + "</rss>",
          "it declares a document type"},
         {"entities of entities", R"(<?xml version="1.0"?>
 <!DOCTYPE rss [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">
@@ -121,7 +112,7 @@ TEST(HostileFeed, TheLimitsLeaveEveryHonestFeedReadable)
     const QByteArray item = "<item><title>Zindle</title>" + version
                             + "<description><![CDATA[<p>Notes &amp; more <!DOCTYPE in text></p>]]></description>"
                               "<enclosure url=\"https://d/z.xz\" sparkle:version=\"9\" length=\"1\"/></item>\n";
-    const QByteArray feed = "<rss><channel>" + repeated(item, int(feedSizeLimit / item.size()) - 1) + "</channel></rss>";
+    const QByteArray feed = "<rss><channel>" + item.repeated(int(feedSizeLimit / item.size()) - 1) + "</channel></rss>";
     ASSERT_LE(feed.size(), feedSizeLimit);
     std::size_t items = 0;
     const std::optional<long long> growth = testing_support::peakMemoryGrowth([&] { items = Appcast::parse(feed).itemCount(); });
@@ -143,7 +134,7 @@ TEST(HostileFeed, ReadingCostsLittleWhateverTheShape)
     const auto oneItem = [&](const QByteArray& open, const QByteArray& close, const QByteArray& word = "Faster. ") {
         const QByteArray start = head + "<item><title>Zindle</title>" + version + open;
         const QByteArray end = close + "</item>" + tail;
-        return start + repeated(word, int((feedSizeLimit - start.size() - end.size()) / word.size())) + end;
+        return start + word.repeated(int((feedSizeLimit - start.size() - end.size()) / word.size())) + end;
     };
     const qsizetype room = feedSizeLimit - head.size() - tail.size() - item.size();
     struct Shape {
@@ -151,10 +142,10 @@ TEST(HostileFeed, ReadingCostsLittleWhateverTheShape)
         std::function<QByteArray()> document; // made when measured, so that one at a time is held
     };
     const std::vector<Shape> shapes{
-        {"599,000 empty items", [&] { return head + repeated("<item/>", 599'000) + tail; }},
-        {"items with versions and notes", [&] { return head + repeated(item, int(room / item.size())) + tail; }},
+        {"599,000 empty items", [&] { return head + QByteArray("<item/>").repeated(599'000) + tail; }},
+        {"items with versions and notes", [&] { return head + item.repeated(int(room / item.size())) + tail; }},
         {"an enclosure each",
-         [&] { return head + repeated("<item><enclosure sparkle:version=\"1\" url=\"https://d/z\"/></item>", int(room / 70)) + tail; }},
+         [&] { return head + QByteArray("<item><enclosure sparkle:version=\"1\" url=\"https://d/z\"/></item>").repeated(int(room / 70)) + tail; }},
         {"text of 4 MiB between items", [&] { return head + item + QByteArray(room, 'x') + tail; }},
         {"notes of 4 MiB", [&] { return oneItem("<description>", "</description>"); }},
         {"notes of 4 MiB in CDATA, as HTML", [&] { return oneItem("<description><![CDATA[<p>", "</p>]]></description>"); }},
