@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/types.h>
+
 namespace testing_support {
 
 /// Whether a process's peak resident memory tells what its code held: not under AddressSanitizer,
@@ -17,24 +19,21 @@ inline constexpr bool peakMemoryTellsWhatCodeHeld = false;
 inline constexpr bool peakMemoryTellsWhatCodeHeld = true;
 #endif
 
-namespace detail {
-
-// A "Vm...:   <n> kB" line of /proc/self/status, in bytes.
-inline std::optional<long long> statusBytes(const std::string& field)
+/// A "Vm...:   <n> kB" line of a process's status (this process's when none is named), in bytes;
+/// none where there is no such line, or no such process.
+inline std::optional<long long> statusBytes(const std::string& field, std::optional<pid_t> process = std::nullopt)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + (process ? std::to_string(*process) : std::string("self")) + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind(field + ":", 0) == 0)
             return std::stoll(line.substr(field.size() + 1)) * 1024;
     return std::nullopt;
 }
 
-} // namespace detail
-
 /// How far the process's peak resident memory rose above what it held before work ran, in
-/// bytes (work runs in any case): the kernel's high-water mark is reset first, then read. None where the kernel does
-/// not let the mark be reset, or where the mark does not tell what code held (above). Not for
-/// threads doing other work meanwhile.
+/// bytes (work runs in any case): the kernel's high-water mark is reset first, then read. None
+/// where the kernel does not let the mark be reset, or where the mark does not tell what code
+/// held (above). Not for threads doing other work meanwhile.
 inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& work)
 {
     if (!peakMemoryTellsWhatCodeHeld) {
@@ -50,9 +49,9 @@ inline std::optional<long long> peakMemoryGrowth(const std::function<void()>& wo
         work();
         return std::nullopt;
     }
-    const std::optional<long long> before = detail::statusBytes("VmRSS");
+    const std::optional<long long> before = statusBytes("VmRSS");
     work();
-    const std::optional<long long> peak = detail::statusBytes("VmHWM");
+    const std::optional<long long> peak = statusBytes("VmHWM");
     if (!before || !peak)
         return std::nullopt;
     return *peak - *before;

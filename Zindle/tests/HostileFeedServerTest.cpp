@@ -115,18 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                   feedFound, 1}),
     [](const ::testing::TestParamInfo<Behaviour>& param) { return std::string(param.param.name); });
 
-// A "VmHWM:   <n> kB" line of a process's status, in bytes; -1 when there is none.
-qint64 peakMemory(const QProcess& process)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
 class FeedShapes : public test::Launches {
 protected:
     // The peak memory of an application that read document, shown what it found.
@@ -139,7 +127,7 @@ protected:
         EXPECT_TRUE(errors.waitFor("zindle.update: shows ")) << errors.text().toStdString();
         EXPECT_FALSE(errors.text().contains("The update check failed")) << errors.text().toStdString();
         runEventLoopFor(std::chrono::milliseconds(200));
-        const qint64 peak = peakMemory(first);
+        const qint64 peak = testing_support::statusBytes("VmHWM", first.processId()).value_or(-1);
         first.kill();
         first.waitForFinished(5000);
         return peak;

@@ -4,6 +4,7 @@
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/BuildSlowdown.h"
 #include "testing/CompressedBodies.h"
+#include "testing/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -577,16 +578,6 @@ private:
     std::string partial_;
 };
 
-// The memory this process holds, from the kernel's view of it, in bytes.
-std::int64_t statusBytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field + ":"))
-            return std::stoll(line.substr(field.size() + 1)) * 1024;
-    return -1;
-}
-
 TEST(Fetch, ABodyThatNeverEndsIsCutOffAtTheLimitAndCostsAboutThat)
 {
     constexpr qint64 limit = 4 * 1024 * 1024;
@@ -600,14 +591,15 @@ TEST(Fetch, ABodyThatNeverEndsIsCutOffAtTheLimitAndCostsAboutThat)
                                EndlessServer::Framing::announcedHuge}) {
         SCOPED_TRACE(static_cast<int>(framing));
         EndlessServer server(framing);
-        const std::int64_t before = statusBytes("VmRSS");
+        const auto resident = [] { return std::int64_t(testing_support::statusBytes("VmRSS").value_or(-1)); };
+        const std::int64_t before = resident();
         // The peak the kernel keeps starts again from now; where it cannot be reset, the largest
         // of the samples taken while the transfer runs stands for it.
         const bool peakReset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
         std::int64_t sampledPeak = before;
         const FetchResult result = fetchAndWait(server.url(), defaultFetchTimeout, limit,
-                                                [&] { sampledPeak = std::max(sampledPeak, statusBytes("VmRSS")); });
-        const std::int64_t peak = peakReset ? statusBytes("VmHWM") : sampledPeak;
+                                                [&] { sampledPeak = std::max(sampledPeak, resident()); });
+        const std::int64_t peak = peakReset ? std::int64_t(testing_support::statusBytes("VmHWM").value_or(-1)) : sampledPeak;
 
         EXPECT_EQ(result.error.toStdString(), "the response is larger than " + std::to_string(limit) + " bytes");
         EXPECT_EQ(result.statusCode, 200);

@@ -6,6 +6,7 @@
 
 #include "dsp/tests/TestSignals.h"
 #include "platform/audiounit/tests/ComponentTestSupport.h"
+#include "testing/PeakMemory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -813,12 +814,10 @@ TEST_F(HostProgram, ShowEndsByTheSignalThatStopsIt)
 // The peak resident memory of a running process, from the kernel's count.
 std::size_t peakResidentBytes(pid_t pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:"))
-            return std::stoull(line.substr(6)) * 1024;
-    ADD_FAILURE() << "no VmHWM for process " << pid;
-    return 0;
+    const std::optional<long long> peak = testing_support::statusBytes("VmHWM", pid);
+    if (!peak)
+        ADD_FAILURE() << "no VmHWM for process " << pid;
+    return static_cast<std::size_t>(peak.value_or(0));
 }
 
 // show streams its files through the readers and the looping resampler that render uses: its
