@@ -50,7 +50,7 @@ inline QByteArray compressed(ContentCoding coding, const QByteArray& part, qint6
     return out;
 }
 
-/// size bytes of zeros, compressed: past a few MB, what Qt takes for a decompression bomb.
+/// size bytes of zeros, compressed: past 4 MiB, what the fetch takes for a decompression bomb.
 inline QByteArray compressedZeros(ContentCoding coding, qint64 size)
 {
     return compressed(coding, QByteArray(64 * 1024, '\0'), size);

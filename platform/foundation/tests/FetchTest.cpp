@@ -582,7 +582,8 @@ TEST(Fetch, ABodyThatNeverEndsIsCutOffAtTheLimitAndCostsAboutThat)
 {
     constexpr qint64 limit = 4 * 1024 * 1024;
     {
-        // Qt's network machinery comes up on the first request: before the measurement.
+        // The fetch's machinery (libcurl's state, the multi handle) comes up on the first request:
+        // before the measurement.
         LoopbackServer warmUp;
         warmUp.respond("/", httpResponse(200, "OK", "ready"));
         EXPECT_TRUE(fetchAndWait(warmUp.url("/")).succeeded());
@@ -607,8 +608,8 @@ TEST(Fetch, ABodyThatNeverEndsIsCutOffAtTheLimitAndCostsAboutThat)
         if (framing != EndlessServer::Framing::announcedHuge) {
             EXPECT_GT(server.bytesSent(), std::uint64_t(limit)) << "the limit was reached, not a timeout";
         }
-        // The body itself, Qt's buffers and its network thread's heap: nothing like what was
-        // sent. AddressSanitizer keeps freed blocks for a while, so there it is allowed more.
+        // The body itself and libcurl's buffers: nothing like what was sent. AddressSanitizer
+        // keeps freed blocks for a while, so there it is allowed more.
 #if defined(__SANITIZE_ADDRESS__)
         constexpr std::int64_t allowed = 8 * limit;
 #else
