@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/tests/EventLoopWait.h"
+#include "testing/BuildSlowdown.h"
 
 #include <QProcess>
 #include <QString>
@@ -13,19 +14,20 @@ namespace testing_support {
 /// run's others and can be driven with xdotool. Main thread.
 class VirtualDisplay {
 public:
-    /// Starts the server; display() is empty when it did not come up within 20 s.
+    /// Starts the server; display() is empty when it did not come up within 20 s (stretched for
+    /// this build).
     VirtualDisplay()
     {
         // The server picks a free display itself and says which on its standard output.
         server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (server_.waitForStarted(5000)
-            && foundation::test::runEventLoopUntil([&] { return server_.canReadLine(); }, std::chrono::seconds(20)))
+        if (server_.waitForStarted(5000 * buildSlowdown)
+            && foundation::test::runEventLoopUntil([&] { return server_.canReadLine(); }, scaledForBuild(std::chrono::seconds(20))))
             display_ = ":" + QString::fromUtf8(server_.readLine()).trimmed();
     }
     ~VirtualDisplay()
     {
         server_.terminate();
-        if (!server_.waitForFinished(5000))
+        if (!server_.waitForFinished(5000 * buildSlowdown))
             server_.kill();
     }
 

@@ -129,7 +129,7 @@ protected:
         runEventLoopFor(std::chrono::milliseconds(200));
         const qint64 peak = testing_support::statusBytes("VmHWM", first.processId()).value_or(-1);
         first.kill();
-        first.waitForFinished(5000);
+        first.waitForFinished(5000 * testing_support::buildSlowdown);
         return peak;
     }
 };
@@ -226,7 +226,7 @@ protected:
         environment.insert("DISPLAY", display.display());
         process.setProcessEnvironment(environment);
         process.start("xdotool", arguments);
-        EXPECT_TRUE(process.waitForFinished(20000));
+        EXPECT_TRUE(process.waitForFinished(20000 * testing_support::buildSlowdown));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }

@@ -125,7 +125,7 @@ protected:
     {
         for (QProcess* process : {&application, &host}) {
             process->terminate();
-            if (!process->waitForFinished(5000))
+            if (!process->waitForFinished(5000 * testing_support::buildSlowdown))
                 process->kill();
         }
     }

@@ -34,7 +34,7 @@ protected:
     {
         for (QProcess* process : processes_) {
             process->kill();
-            process->waitForFinished(5000);
+            process->waitForFinished(5000 * testing_support::buildSlowdown);
             delete process;
         }
     }
@@ -100,7 +100,7 @@ protected:
             });
         }
         process->start(ZINDLE_PROGRAM, arguments);
-        EXPECT_TRUE(process->waitForStarted(5000));
+        EXPECT_TRUE(process->waitForStarted(5000 * testing_support::buildSlowdown));
         return *process;
     }
 
@@ -114,7 +114,8 @@ protected:
     Ended run(const QStringList& arguments, const Options& options)
     {
         QProcess& process = launch(arguments, options);
-        const bool ended = process.waitForFinished(15000) && process.exitStatus() == QProcess::NormalExit;
+        const bool ended = process.waitForFinished(15000 * testing_support::buildSlowdown)
+                           && process.exitStatus() == QProcess::NormalExit;
         return {ended ? process.exitCode() : -1, process.readAllStandardOutput().toStdString(),
                 process.readAllStandardError().toStdString()};
     }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/foundation/FileDescriptor.h"
+#include "testing/BuildSlowdown.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -36,7 +37,8 @@ public:
     /// Into the named pipe at fifo.
     PipeFeeder(std::filesystem::path source, std::filesystem::path fifo, std::size_t blockBytes = defaultBlockBytes)
         : blockBytes_(blockBytes), thread_([this, source = std::move(source), fifo = std::move(fifo)] {
-              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+              const auto deadline = std::chrono::steady_clock::now()
+                                    + testing_support::scaledForBuild(std::chrono::seconds(60));
               int descriptor = -1;
               while ((descriptor = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
                      && !stop_ && std::chrono::steady_clock::now() < deadline)
