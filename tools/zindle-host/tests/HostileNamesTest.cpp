@@ -23,6 +23,7 @@
 namespace zindlehost {
 namespace {
 
+using test::linesOf;
 using ::testing::HasSubstr;
 
 // A folder whose name holds a line end, with the effect's bundle named to turn the text red and
@@ -78,17 +79,6 @@ std::string firstUnprintableByte(const std::string& text)
     const auto at = std::size_t(found - text.begin());
     return "byte " + std::to_string(static_cast<std::uint8_t>(*found)) + " at " + std::to_string(at) + " after \""
            + text.substr(at < 60 ? 0 : at - 60, std::min<std::size_t>(at, 60)) + "\"";
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The line of lines that starts with start, or none.

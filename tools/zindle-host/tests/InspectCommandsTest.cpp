@@ -11,25 +11,17 @@
 namespace zindlehost {
 namespace {
 
+using test::linesOf;
 using test::runInProcess;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        result.push_back(line);
-    return result;
-}
-
 TEST(HostInspectCommands, ListShowsTheInstalledEffect)
 {
     const auto result = runInProcess({"list"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto rows = lines(result.out);
+    const auto rows = linesOf(result.out);
     ASSERT_GE(rows.size(), 2u);
     EXPECT_THAT(rows[0], ContainsRegex("^codes +name +version +bundle$"));
     EXPECT_THAT(result.out, ContainsRegex("aufx voco Vart +Vart: Zindle +1\\.0\\.0 +/[^ ]*/lib/zindle/Components/"
@@ -40,7 +32,7 @@ TEST(HostInspectCommands, ParamsShowsTheTreeInItsOrderWithDefaults)
 {
     const auto result = runInProcess({"params"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const auto rows = lines(result.out);
+    const auto rows = linesOf(result.out);
     ASSERT_EQ(rows.size(), 16u) << result.out;
     EXPECT_THAT(rows[0], ContainsRegex("^identifier +name +unit +range +default +value strings$"));
     EXPECT_THAT(rows[1], ContainsRegex("^mainMode +Main Mode +indexed +0 to 1 +1 \\(Modern\\) +Retro, Modern$"));

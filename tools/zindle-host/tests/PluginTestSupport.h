@@ -27,6 +27,16 @@ struct CommandResult {
     std::string err;
 };
 
+/// What a command printed, a line each, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 /// One command line through the tool's logic, in this process; show shows its session through
 /// window, when one is given.
 inline CommandResult runInProcess(const std::vector<std::string>& arguments, const ShowWindow& window = {})
