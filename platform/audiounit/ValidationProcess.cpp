@@ -271,8 +271,11 @@ ValidationReport supervise(Child& child, const ChildValidationOptions& options, 
     bool outputOpen = true;
     std::optional<siginfo_t> end;
     for (;;) {
-        if (messagesOpen && !(messagesOpen = readSome(child.messages, bytesPerTurn, readMessages)))
-            reader.end();
+        if (messagesOpen) {
+            messagesOpen = readSome(child.messages, bytesPerTurn, readMessages);
+            if (!messagesOpen)
+                reader.end();
+        }
         if (outputOpen)
             outputOpen = readSome(child.output, bytesPerTurn, forward);
         if (reader.fault())
