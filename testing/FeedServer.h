@@ -9,6 +9,15 @@
 
 namespace testing_support {
 
+/// A whole HTTP/1.1 response as a server writes it before it closes the connection: the status
+/// line, Content-Length, extraHeaders (each line ending in "\r\n") and body.
+inline QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& body,
+                               const QByteArray& extraHeaders = {})
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\nContent-Length: "
+           + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+}
+
 /// A one-document HTTP server, on 127.0.0.1 unless told otherwise (main thread): answers every
 /// GET with the given status and body, or with a redirect to another address, or with a
 /// response written out whole, then closes the connection; or, after hang(), reads each request
@@ -83,14 +92,8 @@ private:
                     socket->disconnectFromHost();
                     return;
                 }
-                QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " Status\r\n";
-                if (!location_.isEmpty())
-                    response += "Location: " + location_ + "\r\n";
-                response += "Content-Type: application/rss+xml\r\n";
-                response += "Content-Length: " + QByteArray::number(body_.size()) + "\r\n";
-                response += "Connection: close\r\n\r\n";
-                response += body_;
-                socket->write(response);
+                const QByteArray location = location_.isEmpty() ? QByteArray() : "Location: " + location_ + "\r\n";
+                socket->write(httpResponse(status_, "Status", body_, location + "Content-Type: application/rss+xml\r\n"));
                 socket->disconnectFromHost();
             });
         }

@@ -29,8 +29,7 @@ using testing_support::ContentCoding;
 
 QByteArray response(const QByteArray& body, const QByteArray& extraHeaders = {})
 {
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: " + QByteArray::number(body.size())
-           + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
+    return testing_support::httpResponse(200, "OK", body, "Content-Type: application/rss+xml\r\n" + extraHeaders);
 }
 
 QByteArray encoded(ContentCoding coding, const QByteArray& body)

@@ -270,8 +270,7 @@ TEST_F(UpdateCheck, ABombEndsTheCheckAtOnceAndInterimAnswersArePassedOver)
     const QByteArray bomb = testing_support::compressedZeros(ContentCoding::gzip, 256 << 20);
     const QByteArray document = feed({"9.0"});
     const QByteArray interim = "HTTP/1.1 103 Early Hints\r\nLink: </s.css>; rel=preload\r\n\r\n";
-    const QByteArray final = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(document.size())
-                             + "\r\nConnection: close\r\n\r\n" + document;
+    const QByteArray final = testing_support::httpResponse(200, "OK", document);
     struct Case {
         const char* name;
         QByteArray response;
@@ -279,9 +278,7 @@ TEST_F(UpdateCheck, ABombEndsTheCheckAtOnceAndInterimAnswersArePassedOver)
         std::optional<std::string> announced;
     };
     const std::vector<Case> cases{
-        {"a bomb", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(bomb.size())
-                       + "\r\nConnection: close\r\n\r\n" + bomb,
-         "1.0", std::nullopt},
+        {"a bomb", testing_support::httpResponse(200, "OK", bomb, "Content-Encoding: gzip\r\n"), "1.0", std::nullopt},
         {"103 before a newer feed", interim + final, "1.0", "9.0"},
         {"102 and 103 before a newer feed", "HTTP/1.1 102 Processing\r\n\r\n" + interim + final, "1.0", "9.0"},
         {"103 before a feed of this version", interim + final, "9.0", std::nullopt},

@@ -4,6 +4,7 @@
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/BuildSlowdown.h"
 #include "testing/CompressedBodies.h"
+#include "testing/FeedServer.h"
 #include "testing/PeakMemory.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ namespace foundation {
 namespace {
 
 using test::runEventLoopUntil;
+using testing_support::httpResponse;
 
 // A tiny HTTP server on 127.0.0.1: answers each path with a canned response (after a delay,
 // when given one), or with the fallback response when it has one, or never answers (a hung
@@ -92,13 +94,6 @@ private:
     std::optional<QByteArray> fallback_;
     std::map<QTcpSocket*, QByteArray> pending_;
 };
-
-QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& body,
-                        const QByteArray& extraHeaders = {})
-{
-    return "HTTP/1.1 " + QByteArray::number(status) + " " + reason + "\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
-}
 
 // Fetches url and waits for the completion, checking that it comes once, on the main thread.
 // whileWaiting runs at every turn of the event loop.
