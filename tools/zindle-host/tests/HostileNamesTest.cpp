@@ -101,7 +101,8 @@ TEST_F(HostileNames, ListAndParamsShowNamesAsEscapesOneRowEach)
     } cases[] = {
         {"list",
          "aufx voco Vart  Evil\\x1b]0;TITLE\\x07\\x1b[2J\\r",
-         {"  1.0.0  ", shownComponents() + "Evil\\x1b[31mRed.component  yes"}},
+         // The bundle column is as wide as the longest path any search folder holds.
+         {"  1.0.0  ", shownComponents() + "Evil\\x1b[31mRed.component  ", "yes"}},
         {"params",
          "gain        Gain" + controls + "PASS  Gain: sound\\x1b[8m",
          {"  decibels (dB" + controls + "PASS  dB: sound\\x1b[8m)  -60 to 6  0"}},
