@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <utility>
 
+#include <locale.h>
+#include <wchar.h>
+
 namespace foundation {
 
 namespace {
@@ -60,6 +63,32 @@ bool isC1Control(std::string_view sequence)
            && static_cast<std::uint8_t>(sequence[1]) <= 0x9f;
 }
 
+// The code point of a valid UTF-8 sequence of more than one byte: the lead byte's bits that
+// follow its length marker, then six from each later byte.
+char32_t codePoint(std::string_view sequence)
+{
+    char32_t point = static_cast<std::uint8_t>(sequence[0]) & (0x7fu >> sequence.size());
+    for (const char c : sequence.substr(1))
+        point = point << 6 | (static_cast<std::uint8_t>(c) & 0x3fu);
+    return point;
+}
+
+// The invisible characters that set the direction of the text after them: the Arabic letter
+// mark, the left-to-right and right-to-left marks, embeddings, overrides and isolates, with
+// their ends.
+constexpr std::array<std::pair<char32_t, char32_t>, 4> directionMarks{
+    {{0x061c, 0x061c}, {0x200e, 0x200f}, {0x202a, 0x202e}, {0x2066, 0x2069}}};
+
+bool isDirectionMark(char32_t point)
+{
+    for (const auto& [first, last] : directionMarks)
+        if (point >= first && point <= last)
+            return true;
+    return false;
+}
+
+constexpr std::string_view hexDigits = "0123456789abcdef";
+
 void appendEscape(std::string& text, char c)
 {
     for (const auto& [named, escape] : namedEscapes) {
@@ -68,9 +97,24 @@ void appendEscape(std::string& text, char c)
             return;
         }
     }
-    constexpr std::string_view digits = "0123456789abcdef";
     const auto byte = static_cast<std::uint8_t>(c);
-    text.append("\\x").append(1, digits[byte >> 4]).append(1, digits[byte & 0xf]);
+    text.append("\\x").append(1, hexDigits[byte >> 4]).append(1, hexDigits[byte & 0xf]);
+}
+
+// "\u202e": every direction mark lies in the Basic Multilingual Plane.
+void appendMarkEscape(std::string& text, char32_t point)
+{
+    text.append("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text.push_back(hexDigits[(point >> shift) & 0xf]);
+}
+
+// The locale whose character classes give the widths: UTF-8's, whatever the process's own.
+// Null where the system lacks it.
+locale_t utf8Locale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return locale;
 }
 
 } // namespace
@@ -95,12 +139,38 @@ std::string printable(std::string_view text)
         if (isC1Control(sequence)) {
             for (const char c : sequence)
                 appendEscape(shown, c);
+        } else if (const char32_t point = codePoint(sequence); isDirectionMark(point)) {
+            appendMarkEscape(shown, point);
         } else {
             shown.append(sequence);
         }
         i += sequence.size();
     }
     return shown;
+}
+
+std::size_t displayWidth(std::string_view text)
+{
+    const locale_t locale = utf8Locale();
+    // wcwidth reads the calling thread's locale: this one's for the count, and its own after.
+    const locale_t previous = locale ? uselocale(locale) : locale_t{};
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        const std::size_t length = byte < 0x80 ? 1 : sequenceLength(text.substr(i));
+        if (length == 0) { // not UTF-8: a terminal shows a replacement character
+            ++width;
+            ++i;
+            continue;
+        }
+        const char32_t point = length == 1 ? byte : codePoint(text.substr(i, length));
+        const int columns = locale ? wcwidth(static_cast<wchar_t>(point)) : 1;
+        width += columns > 0 ? static_cast<std::size_t>(columns) : 0;
+        i += length;
+    }
+    if (locale)
+        uselocale(previous);
+    return width;
 }
 
 } // namespace foundation

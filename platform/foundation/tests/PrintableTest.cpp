@@ -41,6 +41,13 @@ TEST(PrintableTest, EachKindOfByteBecomesItselfOrAVisibleEscape)
         // A sequence broken in its last byte: the bytes before it are escaped one by one, and
         // the control that broke it is a control.
         {"\xe9\x9f\x1b[0m", "\\xe9\\x9f\\x1b[0m"},
+        // The direction marks, which would lay what follows out backwards or apart ("fdp.exe"
+        // read as "exe.pdf"): U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069. Their
+        // neighbours stay.
+        {"report\u202efdp.exe", "report\\u202efdp.exe"},
+        {"\u061c\u200e\u200f\u202a\u202b\u202c\u202d", "\\u061c\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d"},
+        {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+        {"\u061b\u200d\u2029\u202f\u2065\u206a", "\u061b\u200d\u2029\u202f\u2065\u206a"},
         {"", ""},
     };
     for (const auto& [text, shown] : cases) {
@@ -48,6 +55,34 @@ TEST(PrintableTest, EachKindOfByteBecomesItselfOrAVisibleEscape)
         EXPECT_EQ(printable(text), shown);
         // Printable text passes again unchanged.
         EXPECT_EQ(printable(shown), shown);
+    }
+}
+
+// The columns a terminal gives text, whatever this process's locale (here "C", which knows no
+// character wider than a byte).
+TEST(PrintableTest, DisplayWidthCountsTheColumnsATerminalGives)
+{
+    const struct {
+        std::string text;
+        std::size_t width;
+    } cases[] = {
+        {"", 0},
+        {"Gain", 4},
+        {"Größe", 5},
+        // East Asian wide and full-width characters, an emoji: two columns each.
+        {"音声", 4},
+        {"\uff21\u3000\U0001f3b5", 6},
+        {"\uac00\U00020000", 4},
+        // Combining and zero-width characters: none.
+        {"e\u0301", 1},
+        {"a\u200bb\u200d\ufe0f", 2},
+        // What printable made of a direction mark, and a byte that is not UTF-8.
+        {"\\u202e", 6},
+        {"\xff", 1},
+    };
+    for (const auto& [text, width] : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(displayWidth(text), width);
     }
 }
 
