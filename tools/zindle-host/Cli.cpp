@@ -248,22 +248,33 @@ int validateCommand(const std::vector<std::string>& arguments, const Console& co
 }
 
 // Rows of text printed in columns two spaces apart. The cells are the effect's and its bundle's
-// names: made printable, so that none moves the cursor or splits its row.
-void printTable(std::ostream& out, std::vector<std::vector<std::string>> rows)
+// names: made printable, so that none moves the cursor, splits its row or turns it around, and
+// padded by the columns a terminal gives them (a wide character takes two, a combining one none).
+void printTable(std::ostream& out, const std::vector<std::vector<std::string>>& rows)
 {
-    for (auto& row : rows)
-        for (std::string& cell : row)
-            cell = foundation::printable(cell);
+    struct Cell {
+        std::string text;
+        std::size_t width;
+    };
+    std::vector<std::vector<Cell>> cells;
     std::vector<std::size_t> widths;
     for (const auto& row : rows) {
+        std::vector<Cell>& shown = cells.emplace_back();
         widths.resize(std::max(widths.size(), row.size()), 0);
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            std::string text = foundation::printable(row[c]);
+            const std::size_t width = foundation::displayWidth(text);
+            widths[c] = std::max(widths[c], width);
+            shown.push_back({std::move(text), width});
+        }
     }
-    for (const auto& row : rows) {
+    for (const auto& row : cells) {
         std::string text;
-        for (std::size_t c = 0; c < row.size(); ++c)
-            text += c + 1 < row.size() ? row[c] + std::string(widths[c] - row[c].size() + 2, ' ') : row[c];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            text += row[c].text;
+            if (c + 1 < row.size())
+                text.append(widths[c] - row[c].width + 2, ' ');
+        }
         text.erase(text.find_last_not_of(' ') + 1);
         out << text << "\n";
     }
@@ -371,7 +382,7 @@ int carrierCommand(const std::vector<std::string>& arguments, const Console& con
     writer.commit();
     char text[64];
     std::snprintf(text, sizeof text, "%.3f s at %d Hz", chord.seconds(), rate);
-    console.out << "Wrote the carrier chord to " << output.string() << " (" << text << ")\n";
+    console.out << "Wrote the carrier chord to " << foundation::printable(output.string()) << " (" << text << ")\n";
     return static_cast<int>(ExitCode::success);
 }
 

@@ -13,6 +13,8 @@
 #include "tools/zindle-host/OfflineRenderer.h"
 #include "tools/zindle-host/ProgressBar.h"
 
+#include "platform/foundation/Printable.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -84,7 +86,8 @@ std::string line(const char* label, const SignalReport& signal, std::string note
     std::snprintf(text, sizeof text, "  %-8s peak %7.1f dBFS   RMS %7.1f dBFS   %zu ch  %6.0f Hz  %8.3f s", label,
                   signal.peakDb, signal.rmsDb, signal.channels, signal.sampleRate,
                   static_cast<double>(signal.frames) / signal.sampleRate);
-    return text + (note.empty() ? std::string() : "   " + note) + "   " + signal.path.string() + "\n";
+    return text + (note.empty() ? std::string() : "   " + note) + "   " + foundation::printable(signal.path.string())
+           + "\n";
 }
 
 // The output replaces whatever its name points at: when that is one of the inputs (by another
@@ -214,7 +217,8 @@ void printSummary(std::ostream& out, const RenderSummary& summary)
                   audioSeconds, summary.output.frames, summary.renderSeconds, summary.totalSeconds,
                   summary.renderSeconds > 0.0 ? audioSeconds / summary.renderSeconds : 0.0);
 
-    out << "Rendered " << summary.output.path.string() << "\n"
+    // The paths are the user's, or a script's: any name may reach the terminal.
+    out << "Rendered " << foundation::printable(summary.output.path.string()) << "\n"
         << line("voice", summary.voice) << line("carrier", summary.carrier, carrierNote)
         << line("output", summary.output) << timing;
 }

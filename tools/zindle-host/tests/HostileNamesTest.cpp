@@ -4,6 +4,8 @@
 // real one.
 #include "PluginTestSupport.h"
 
+#include "tools/zindle-host/CarrierGenerator.h"
+
 #include "platform/audiounit/tests/ComponentTestSupport.h"
 
 #include <QJsonArray>
@@ -17,7 +19,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zindlehost {
@@ -35,10 +40,11 @@ const std::string brokenBundleName = "Broken\x1b[5m.component";
 class HostileNames : public ::testing::Test {
 protected:
     // Installs the test effect whose parameters' names and texts hold controls (and which writes
-    // NaN) under the product's codes, named name, so that every command picks it.
-    void install(const std::string& name)
+    // NaN) under the product's codes, named name, in a bundle of that name, so that every command
+    // picks it.
+    void install(const std::string& name, const std::string& bundleFolder = bundleName)
     {
-        const std::filesystem::path bundle = components() / bundleName;
+        const std::filesystem::path bundle = components() / bundleFolder;
         std::filesystem::create_directories(bundle);
         const std::string library = "Test_hostileTexts.so";
         std::filesystem::copy_file(std::filesystem::path(ZINDLE_MISBEHAVING_COMPONENTS_DIR)
@@ -131,6 +137,95 @@ TEST_F(HostileNames, ListAndParamsShowNamesAsEscapesOneRowEach)
     }
     // One row a parameter, below the heading.
     EXPECT_EQ(linesOf(run({"params"}).out).size(), 3u);
+}
+
+// The columns a terminal gives the characters of the names below: one each for ASCII, and these.
+constexpr std::pair<std::string_view, std::size_t> wideAndCombining[] = {{"音", 2}, {"声", 2}, {"\u0301", 0}};
+
+std::size_t columnsOf(std::string_view text)
+{
+    std::size_t columns = 0;
+    while (!text.empty()) {
+        const auto known = std::find_if(std::begin(wideAndCombining), std::end(wideAndCombining),
+                                        [&](const auto& character) { return text.starts_with(character.first); });
+        if (known != std::end(wideAndCombining)) {
+            columns += known->second;
+            text.remove_prefix(known->first.size());
+            continue;
+        }
+        EXPECT_LT(static_cast<std::uint8_t>(text.front()), 0x80) << "a character the table does not know: " << text;
+        ++columns;
+        text.remove_prefix(1);
+    }
+    return columns;
+}
+
+// The column where each cell of a table's row starts: cells lie two spaces or more apart, and
+// hold no two spaces in a row themselves.
+std::vector<std::size_t> cellColumns(const std::string& row)
+{
+    std::vector<std::size_t> columns{0};
+    for (std::size_t at = row.find("  "); at != std::string::npos; at = row.find("  ", at)) {
+        at = row.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            break;
+        columns.push_back(columnsOf(std::string_view(row).substr(0, at)));
+    }
+    return columns;
+}
+
+// A name that turns the rest of its row around (U+202E) shows the mark as an escape, and one of
+// wide (East Asian) or combining characters keeps the columns of list's table in line, each cell
+// under its heading as a terminal shows them.
+TEST_F(HostileNames, ListShowsDirectionMarksAsEscapesAndAlignsWideNames)
+{
+    install("音声 Vo\u0301ix\u202eEvil", "音声\u202eEvil.component");
+    const test::CommandResult result = run({"list"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.find("\u202e"), std::string::npos) << result.out;
+
+    std::vector<std::string> table = linesOf(result.out);
+    table.erase(std::find(table.begin(), table.end(), std::string()), table.end()); // the note below it
+    ASSERT_GE(table.size(), 3u) << result.out;
+    const std::optional<std::string> row = lineStarting(table, "aufx voco Vart  音声 Vo\u0301ix\\u202eEvil  ");
+    ASSERT_TRUE(row) << result.out;
+    EXPECT_THAT(*row, HasSubstr(shownComponents() + "音声\\u202eEvil.component  "));
+    const std::vector<std::size_t> headings = cellColumns(table.front());
+    EXPECT_EQ(headings.size(), 5u) << "codes, name, version, bundle, used: " << table.front();
+    for (const std::string& line : table)
+        EXPECT_EQ(cellColumns(line), headings) << line << "\nunder\n" << table.front();
+}
+
+// A render's summary, and carrier's line, name their files as escapes: none sets the terminal's
+// title, clears it, rewrites a line or turns one around.
+TEST_F(HostileNames, RenderAndCarrierShowTheirPathsAsEscapes)
+{
+    const auto voice = directory.writeAudio("voice\x1b]0;title\a.wav", makeCarrierChord(22050, 0.2));
+    const auto carrier = directory.writeAudio("carrier\x1b[2J\r.wav", makeCarrierChord(22050, 0.1));
+    const auto output = directory / "out\n\u202evaw.wav";
+    const test::CommandResult result =
+        test::runProgram({"render", voice.string(), carrier.string(), "-o", output.string()}, directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(firstUnprintableByte(result.out), "") << result.out;
+    const std::string folder = directory.path().string() + "/";
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_GE(lines.size(), 4u) << result.out;
+    EXPECT_EQ(lines[0], "Rendered " + folder + "out\\n\\u202evaw.wav");
+    const struct {
+        std::string label;
+        std::string shown;
+    } rows[] = {{"  voice ", "voice\\x1b]0;title\\x07.wav"},
+                {"  carrier ", "carrier\\x1b[2J\\r.wav"},
+                {"  output ", "out\\n\\u202evaw.wav"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_TRUE(lines[i + 1].starts_with(rows[i].label)) << lines[i + 1];
+        EXPECT_TRUE(lines[i + 1].ends_with("   " + folder + rows[i].shown)) << lines[i + 1];
+    }
+
+    const test::CommandResult written =
+        test::runProgram({"carrier", "-o", output.string(), "--seconds", "0.1"}, directory);
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, "Wrote the carrier chord to " + folder + "out\\n\\u202evaw.wav (0.100 s at 44100 Hz)\n");
 }
 
 // The report names the effect, its bundle, its parameters and its faults as escapes: a name that
