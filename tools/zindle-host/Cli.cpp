@@ -6,6 +6,7 @@
 #include "tools/zindle-host/HostError.h"
 #include "tools/zindle-host/ParameterArguments.h"
 #include "tools/zindle-host/ProgressBar.h"
+#include "tools/zindle-host/RemoveOnSignal.h"
 #include "tools/zindle-host/RenderCommand.h"
 #include "tools/zindle-host/ShowSession.h"
 
@@ -215,6 +216,9 @@ int renderCommand(const std::vector<std::string>& arguments, const Console& cons
     options.voice = files[0];
     options.carrier = files[1];
 
+    // From before the first input is opened (a pipe's head may keep it waiting) to the summary's
+    // last line, a signal that ends the render says so.
+    const RemoveOnSignal::Handlers handlers;
     printSummary(console.out, renderFiles(options, console));
     return static_cast<int>(ExitCode::success);
 }

@@ -43,7 +43,7 @@ struct Slot {
 };
 std::array<Slot, RemoveOnSignal::maximumGuards> slots;
 
-int guardCount = 0; // main thread: the guards and holds that need the handlers
+int guardCount = 0; // main thread: the guards, holds and Handlers that need the handlers
 pthread_t mainThread{}; // the thread that makes the guards, set before the handlers are
 std::array<struct sigaction, cleanedSignals.size()> previousActions{};
 std::array<bool, cleanedSignals.size()> installed{};
@@ -135,6 +135,10 @@ RemoveOnSignal::~RemoveOnSignal()
     slots[static_cast<std::size_t>(slot_)].armed.store(false, std::memory_order_release);
     releaseHandlers();
 }
+
+RemoveOnSignal::Handlers::Handlers() { takeHandlers(); }
+
+RemoveOnSignal::Handlers::~Handlers() { releaseHandlers(); }
 
 RemoveOnSignal::HoldSignals::HoldSignals()
 {

@@ -15,7 +15,9 @@ namespace zindlehost {
 /// file behind and the prompt a line of its own. A signal the process ignores (SIGINT of a
 /// background job) stays ignored; the dispositions in place before the first guard come back
 /// when the last one goes. At most maximumGuards files are guarded at once; a guard beyond
-/// that removes nothing.
+/// that removes nothing. A command whose file comes late (render reads its inputs first) keeps
+/// Handlers from its start, so that a signal says its words and ends it the same way at every
+/// stage, also while there is no file to remove.
 ///
 /// Main thread. The handler unlinks on the main thread; another thread that takes the signal
 /// hands it there.
@@ -31,6 +33,16 @@ public:
 
     /// Whether a signal would remove the file (false only beyond maximumGuards).
     bool isArmed() const { return slot_ >= 0; }
+
+    /// While it lives, those signals end the process as above, removing whatever files are
+    /// guarded then, if any. Main thread.
+    class Handlers {
+    public:
+        Handlers();
+        ~Handlers();
+        Handlers(const Handlers&) = delete;
+        Handlers& operator=(const Handlers&) = delete;
+    };
 
     /// Holds those signals back while it lives: a file made and guarded inside it never
     /// exists unguarded, whichever thread takes the signal (another thread hands it to the

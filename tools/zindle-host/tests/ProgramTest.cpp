@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -637,54 +638,133 @@ TEST_F(HostProgram, RefusesAnOutputThatIsOneOfItsInputsByAnyName)
     EXPECT_EQ(directory.entries(), (std::vector<std::string>{"carrier.wav", "linked.wav", "sub", "voice.wav"}));
 }
 
+// The bytes waiting in a pipe, which either of its ends tells.
+int bytesInPipe(int end)
+{
+    int bytes = 0;
+    return ioctl(end, FIONREAD, &bytes) == 0 ? bytes : -1;
+}
+
+// How far process pid has read the file at path through a descriptor it holds: 0 while it holds
+// none.
+std::uintmax_t readPosition(pid_t pid, const std::filesystem::path& path)
+{
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(process / "fd", error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (std::filesystem::read_symlink(entry->path(), error) != path)
+            continue;
+        std::ifstream info(process / "fdinfo" / entry->path().filename());
+        std::string key;
+        std::uintmax_t position = 0;
+        if (info >> key >> position && key == "pos:")
+            return position;
+    }
+    return 0;
+}
+
 // Ctrl-C, SIGTERM, a closed terminal (SIGHUP), Ctrl-\ (SIGQUIT), the signals schedulers and
 // scripts send (SIGALRM, SIGUSR1, SIGUSR2) or a CPU-time limit reached (SIGXCPU, sent by the
-// test or by the kernel as the limit passes) while the output is being written: the temporary
-// file goes, the old output stays as it was, and the program says why and ends by the signal
-// (which a shell reports as 128 plus its number).
-TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
+// test or by the kernel as the limit passes), at any stage of a render: while the head of a pipe
+// that stalls keeps it waiting, while a pipe is saved first, while the carrier is read through
+// (a thread relaying the voice's pipe beside it), while the output is being written. Any
+// temporary file goes, the old output stays as it was, and the program says why and ends by
+// the signal (which a shell reports as 128 plus its number).
+TEST_F(HostProgram, ASignalAtAnyStageOfARenderIsSaidAndLeavesTheOldOutput)
 {
     // Rendered a frame per call, 30 s of audio take seconds: the signal finds the render running.
     const auto input = directory.writeAudio("long.wav", makeCarrierChord(22050, 30.0));
     // Seconds of CPU time rendered a frame per call: a limit of one second cuts it.
     const auto longSilence = directory.writeAudio("silence.wav", test::makeAudio(8000, {std::vector<float>(4'000'000)}),
                                                   test::TempDirectory::SampleFormat::pcm16);
+    // Two hours at 192 kHz, read through in seconds of CPU time (a limit of one second cuts it);
+    // a hole on disk.
+    const auto longCarrier =
+        std::filesystem::canonical(writeSparseSilence(directory / "long-carrier.wav", 192000, 1'500'000'000));
     const auto output = directory / "out/result.wav";
+    const auto temporaries = directory / "tmp"; // where a pipe is saved
+    std::filesystem::create_directory(temporaries);
     const std::string oldOutput = "the previous render\n";
-    const std::string interrupted = "zindle-host: interrupted\n";
-    const std::string cpuLimit = "zindle-host: CPU time limit reached\n";
+
+    enum class Stage { pipeHead, pipeSaved, carrierReadThrough, rendering };
     const struct {
+        Stage stage;
         int signalNumber;
         bool byCpuLimit; // else sent by the test
-        std::string notice;
     } cases[] = {
-        {SIGINT, false, interrupted},  {SIGTERM, false, interrupted}, {SIGHUP, false, interrupted},
-        {SIGQUIT, false, interrupted}, {SIGALRM, false, interrupted}, {SIGUSR1, false, interrupted},
-        {SIGUSR2, false, interrupted}, {SIGXCPU, false, cpuLimit},    {SIGXCPU, true, cpuLimit},
+        {Stage::pipeHead, SIGUSR1, false},   {Stage::pipeHead, SIGINT, false},
+        {Stage::pipeSaved, SIGTERM, false},  {Stage::carrierReadThrough, SIGHUP, false},
+        {Stage::carrierReadThrough, SIGXCPU, true},
+        {Stage::rendering, SIGINT, false},   {Stage::rendering, SIGTERM, false},
+        {Stage::rendering, SIGHUP, false},   {Stage::rendering, SIGQUIT, false},
+        {Stage::rendering, SIGALRM, false},  {Stage::rendering, SIGUSR1, false},
+        {Stage::rendering, SIGUSR2, false},  {Stage::rendering, SIGXCPU, false},
+        {Stage::rendering, SIGXCPU, true},
     };
+    const char* const stageNames[] = {"a pipe's head stalls", "a pipe is saved", "the carrier is read through",
+                                      "rendering"};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.byCpuLimit ? ", a CPU-time limit" : ", sent"));
+        SCOPED_TRACE(std::string(stageNames[static_cast<int>(c.stage)]) + ", " + strsignal(c.signalNumber)
+                     + (c.byCpuLimit ? ", a CPU-time limit" : ", sent"));
         std::filesystem::remove_all(directory / "out"); // no row sees what another left
         std::filesystem::create_directory(directory / "out");
         std::ofstream(output, std::ios::binary) << oldOutput;
 
-        const auto voice = c.byCpuLimit ? longSilence : input;
-        test::RunningProgram render(
-            {"render", voice.string(), input.string(), "-o", output.string(), "--block-size", "1"}, directory);
+        // The voice's pipe in the pipe stages: what it gives before it stalls, a head that shows
+        // no format yet, or that of a format saved first.
+        foundation::FileDescriptor pipeRead, pipeWrite;
+        test::RunOptions options;
+        options.environment = {"TMPDIR=" + temporaries.string()};
+        std::vector<std::string> inputs;
+        switch (c.stage) {
+        case Stage::pipeHead:
+        case Stage::pipeSaved: {
+            int ends[2];
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            pipeRead = foundation::FileDescriptor(ends[0]);
+            pipeWrite = foundation::FileDescriptor(ends[1]);
+            const std::string head = c.stage == Stage::pipeHead ? "RIFF" : "fLaC" + std::string(60, '\0');
+            ASSERT_TRUE(foundation::writeAll(pipeWrite.get(), head));
+            options.standardInput = pipeRead.get();
+            inputs = {"/dev/stdin", input.string()};
+            break;
+        }
+        case Stage::carrierReadThrough:
+            options.pipedInput = input;
+            inputs = {"/dev/stdin", longCarrier.string()};
+            break;
+        case Stage::rendering:
+            inputs = {(c.byCpuLimit ? longSilence : input).string(), input.string(), "--block-size", "1"};
+            break;
+        }
+        std::vector<std::string> arguments{"render", "-o", output.string()};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        test::RunningProgram render(arguments, directory, options);
 
-        // Wait for the temporary file: from then on the render is writing.
-        const auto temporaryExists = [&] {
-            for (const auto& entry : std::filesystem::directory_iterator(directory / "out"))
-                if (entry.path().filename().string().starts_with(".result.wav."))
-                    return true;
+        // Wait for the stage: the pipe's bytes taken, the carrier read past its head, the
+        // temporary output made.
+        const auto reached = [&] {
+            switch (c.stage) {
+            case Stage::pipeHead:
+            case Stage::pipeSaved:
+                return bytesInPipe(pipeWrite.get()) == 0;
+            case Stage::carrierReadThrough:
+                return readPosition(render.pid(), longCarrier) > (std::uintmax_t{16} << 20);
+            case Stage::rendering:
+                for (const auto& entry : std::filesystem::directory_iterator(directory / "out"))
+                    if (entry.path().filename().string().starts_with(".result.wav."))
+                        return true;
+            }
             return false;
         };
-        const QDeadlineTimer deadline(std::chrono::seconds(60)); // only keeps a broken run from hanging
-        while (!temporaryExists() && !deadline.hasExpired()) {
+        // Only keeps a broken run from hanging.
+        const QDeadlineTimer deadline(testing_support::scaledForBuild(std::chrono::seconds(60)));
+        while (!reached() && !deadline.hasExpired()) {
             ASSERT_FALSE(render.ended()) << "the render ended unsignalled, " << test::statusText(render.wait());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(temporaryExists());
+        ASSERT_TRUE(reached());
         if (c.byCpuLimit) {
             // Past the hard limit the kernel kills outright; the soft one warns first.
             const rlimit oneSecond{1, 1 + testing_support::scaledForBuild(std::chrono::seconds(60)).count()};
@@ -696,9 +776,11 @@ TEST_F(HostProgram, ASignalMidRenderLeavesNoTemporaryFileAndTheOldOutput)
 
         EXPECT_TRUE(WIFSIGNALED(status)) << test::statusText(status);
         EXPECT_EQ(WIFSIGNALED(status) ? WTERMSIG(status) : 0, c.signalNumber);
-        EXPECT_EQ(render.errors(), c.notice);
+        EXPECT_EQ(render.errors(), c.signalNumber == SIGXCPU ? "zindle-host: CPU time limit reached\n"
+                                                             : "zindle-host: interrupted\n");
         EXPECT_EQ(test::TempDirectory::entriesOf(directory / "out"), std::vector<std::string>{"result.wav"});
         EXPECT_EQ(test::fileBytes(output), oldOutput);
+        EXPECT_EQ(test::TempDirectory::entriesOf(temporaries), std::vector<std::string>{});
     }
 }
 
