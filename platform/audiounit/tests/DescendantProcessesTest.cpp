@@ -1,5 +1,6 @@
 // The walk of this process's descendants, against real processes named as a hostile effect may
-// name them: no name hides a process, nor those below it, nor misstates its parent or state.
+// name them: no name hides a process, nor those below it, nor misstates its parent or state; and
+// the children that waitpid finds living are found without reading any name.
 #include "platform/audiounit/DescendantProcesses.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,13 @@ TEST(DescendantProcessesTest, NoNameHidesAProcessOrThoseBelowIt)
         const std::vector<pid_t> children = signalLivingChildren(0);
         EXPECT_NE(std::find(children.begin(), children.end(), pair.child()), children.end());
         EXPECT_EQ(std::find(children.begin(), children.end(), pair.below()), children.end());
+
+        // An ended child is not living, though waitpid still finds it until it is reaped.
+        ::kill(pair.child(), SIGKILL);
+        siginfo_t ended{};
+        ::waitid(P_PID, id_t(pair.child()), &ended, WEXITED | WNOWAIT);
+        const std::vector<pid_t> living = signalLivingChildren(0);
+        EXPECT_EQ(std::find(living.begin(), living.end(), pair.child()), living.end());
     }
 }
 
