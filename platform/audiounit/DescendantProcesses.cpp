@@ -5,11 +5,12 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unordered_map>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Debian 12's header declares them without C linkage.
@@ -21,42 +22,58 @@ namespace au::validation_service {
 
 namespace {
 
-// The process's parent and state, while it exists.
-std::optional<DescendantProcess> lookAt(pid_t pid)
+// Every process's id, as /proc lists them now.
+std::vector<pid_t> processIds()
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    // "pid (name) state parent ...": the name may hold anything, its last parenthesis ends it.
-    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(text.rfind(')') + 1));
-    DescendantProcess process{pid, 0, 0};
-    if (!(fields >> process.state >> process.parent))
-        return std::nullopt;
-    return process;
+    std::vector<pid_t> ids;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        pid_t pid = 0;
+        const auto [last, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
+        if (parsed == std::errc() && last == name.data() + name.size())
+            ids.push_back(pid);
+    }
+    return ids;
 }
 
 } // namespace
 
 bool DescendantProcess::stopped() const
 {
-    // 't' is stopped by a tracer; 'X' is gone but for its entry.
-    return state == 'T' || state == 't' || state == 'Z' || state == 'X';
+    // 't' is stopped by a tracer.
+    return state == 'T' || state == 't' || ended();
+}
+
+bool DescendantProcess::ended() const
+{
+    // 'X' is gone but for its entry.
+    return state == 'Z' || state == 'X';
+}
+
+std::optional<DescendantProcess> lookAt(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    // "pid (name) state parent ...": the name may hold any byte, a line end or ") " too, but the
+    // fields after it hold no parenthesis, so its last one ends it.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    DescendantProcess process{pid, 0, 0};
+    if (!(fields >> process.state >> process.parent))
+        return std::nullopt;
+    return process;
 }
 
 std::vector<DescendantProcess> descendants()
 {
     std::unordered_multimap<pid_t, DescendantProcess> byParent;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        pid_t pid = 0;
-        const auto [end, parsed] = std::from_chars(name.data(), name.data() + name.size(), pid);
-        if (parsed != std::errc() || end != name.data() + name.size())
-            continue;
+    for (const pid_t pid : processIds())
         if (const auto process = lookAt(pid))
             byParent.emplace(process->parent, *process);
-    }
     std::vector<DescendantProcess> found;
     std::vector<pid_t> parents{::getpid()};
     // The ids were read at different moments: one taken over by another process could close a
@@ -71,6 +88,23 @@ std::vector<DescendantProcess> descendants()
         }
     }
     return found;
+}
+
+std::vector<pid_t> signalLivingChildren(int signal)
+{
+    std::vector<pid_t> signalled;
+    for (const pid_t pid : processIds()) {
+        const foundation::FileDescriptor handle(::pidfd_open(pid, 0));
+        if (handle.get() < 0)
+            continue;
+        // Only a process's parent can wait for it; an ended one reports itself, and stays.
+        siginfo_t ended{};
+        if (::waitid(P_PIDFD, id_t(handle.get()), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+            continue;
+        if (::pidfd_send_signal(handle.get(), signal, nullptr, 0) == 0)
+            signalled.push_back(pid);
+    }
+    return signalled;
 }
 
 void signalIfStill(const DescendantProcess& process, int signal)

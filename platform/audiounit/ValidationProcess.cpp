@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,18 +45,29 @@ constexpr std::size_t maxForwardedOutput = std::size_t{1} << 20;
 // How long the reaper may take to end the validation once told to, before it is killed itself.
 constexpr std::chrono::seconds reaperGrace{10};
 
-struct Pipe {
-    FileDescriptor read;
-    FileDescriptor write;
+// A channel between this process and the validator: this process's end and the validator's.
+struct Channel {
+    FileDescriptor ours;
+    FileDescriptor theirs;
 };
 
-// A pipe closed on exec; the error number when there is none.
-std::variant<Pipe, int> makePipe()
+// A pipe from the validator to this process, closed on exec; the error number when there is none.
+std::variant<Channel, int> pipeFromValidator()
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return errno;
-    return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+    return Channel{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+}
+
+// A pair of connected stream sockets closed on exec, for words both ways; the error number when
+// there is none.
+std::variant<Channel, int> socketsWithValidator()
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return errno;
+    return Channel{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
 }
 
 // The descriptor moved above the child's standard streams and report channel, so that moving it
@@ -74,7 +87,7 @@ struct Child {
     pid_t pid = 0;           // the reaper; also its process group's id
     FileDescriptor messages; // the report channel
     FileDescriptor output;   // the validator's standard output and error
-    FileDescriptor control;  // closing it tells the reaper to end the validation
+    FileDescriptor control;  // shutting it for writing tells the reaper to end the validation
     std::string secret;
 };
 
@@ -114,22 +127,22 @@ std::variant<Child, int> spawnValidator(const ComponentManifest& manifest, const
     } catch (const std::system_error& error) {
         return error.code().value();
     }
-    auto messages = makePipe();
-    auto output = makePipe();
-    auto control = makePipe();
+    auto messages = pipeFromValidator();
+    auto output = pipeFromValidator();
+    auto control = socketsWithValidator();
     for (auto* made : {&messages, &output, &control})
         if (const int* error = std::get_if<int>(made))
             return *error;
-    auto messagesEnd = movedClear(std::move(std::get<Pipe>(messages).write));
-    auto outputEnd = movedClear(std::move(std::get<Pipe>(output).write));
-    auto controlEnd = movedClear(std::move(std::get<Pipe>(control).read));
+    auto messagesEnd = movedClear(std::move(std::get<Channel>(messages).theirs));
+    auto outputEnd = movedClear(std::move(std::get<Channel>(output).theirs));
+    auto controlEnd = movedClear(std::move(std::get<Channel>(control).theirs));
     for (auto* moved : {&messagesEnd, &outputEnd, &controlEnd})
         if (const int* error = std::get_if<int>(moved))
             return *error;
-    child.messages = std::move(std::get<Pipe>(messages).read);
-    child.output = std::move(std::get<Pipe>(output).read);
-    child.control = std::move(std::get<Pipe>(control).write);
-    // An empty pipe takes a line at once.
+    child.messages = std::move(std::get<Channel>(messages).ours);
+    child.output = std::move(std::get<Channel>(output).ours);
+    child.control = std::move(std::get<Channel>(control).ours);
+    // An empty socket takes a line at once.
     const std::string secretLine = child.secret + "\n";
     if (::write(child.control.get(), secretLine.data(), secretLine.size()) != ssize_t(secretLine.size()))
         return errno != 0 ? errno : EIO;
@@ -240,7 +253,7 @@ std::optional<siginfo_t> ended(pid_t pid)
 // has not. Then reaps it.
 void endReaper(Child& child)
 {
-    child.control.reset();
+    ::shutdown(child.control.get(), SHUT_WR);
     const auto limit = Clock::now() + reaperGrace;
     while (!ended(child.pid) && Clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -248,6 +261,25 @@ void endReaper(Child& child)
     int status = 0;
     while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// How many processes the reaper, now ended, killed once the validator had ended by itself, as it
+// said on the control channel; 0 when it said nothing.
+std::size_t killedAfterTheValidation(const FileDescriptor& control)
+{
+    char text[32];
+    const ssize_t count = ::recv(control.get(), text, sizeof text, MSG_DONTWAIT);
+    std::size_t killed = 0;
+    if (count > 0)
+        std::from_chars(text, text + count, killed);
+    return killed;
+}
+
+std::string killedNote(std::size_t count)
+{
+    return count == 1 ? "1 process the effect started was still running after the validation and was killed"
+                      : std::to_string(count)
+                            + " processes the effect started were still running after the validation and were killed";
 }
 
 ValidationReport supervise(Child& child, const ChildValidationOptions& options, std::ostream& out)
@@ -302,6 +334,10 @@ ValidationReport supervise(Child& child, const ChildValidationOptions& options, 
     endReaper(child);
     child.messages.reset();
     child.output.reset();
+    // The verdict stands without them: an effect's helper may well outlive its unit in a host,
+    // though not its validation.
+    if (const std::size_t leftRunning = killedAfterTheValidation(child.control))
+        add(killedNote(leftRunning));
 
     const bool killed = end && (end->si_code == CLD_KILLED || end->si_code == CLD_DUMPED);
     const std::string verdictPrefix(verdictLinePrefix);

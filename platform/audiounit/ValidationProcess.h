@@ -43,14 +43,17 @@ struct ChildValidationOptions {
 ///   - it exited without a verdict, or with a status other than 0 after it: failed;
 ///   - it did not end within options.timeout: timedOut, "Verdict: TIMED OUT";
 ///   - the program could not be started: failed.
-/// The child's standard output and error come to this process's standard error, the first MiB of
-/// them. Reading is bounded in each turn of the wait, so the timeout holds whatever the validator
-/// writes. Whatever happens, when this returns the validator and every process the effect started
-/// (in any process group or session) have been killed and reaped, and none holds a stream of this
-/// process's: the validator is handed no descriptor of this process's but its own pipes. The
-/// validation is the first process the kernel ends when memory runs out. Blocks the calling
-/// thread (not the main thread's event loop: the child needs nothing of this process). Any thread;
-/// the thread must stay until this returns, since the validation is bound to it.
+/// When the validator ended by itself and processes the effect started were still running, which
+/// the reaper then killed, a line before those that end the report says how many; the verdict is
+/// not changed by it. The child's standard output and error come to this process's standard
+/// error, the first MiB of them. Reading is bounded in each turn of the wait, so the timeout holds
+/// whatever the validator writes. Whatever happens, when this returns the validator and every
+/// process the effect started (in any process group or session, whatever its name) have been
+/// killed and reaped, and none holds a stream of this process's: the validator is handed no
+/// descriptor of this process's but its own pipes and socket. The validation is the first process
+/// the kernel ends when memory runs out. Blocks the calling thread (not the main thread's event
+/// loop: the child needs nothing of this process). Any thread; the thread must stay until this
+/// returns, since the validation is bound to it.
 ValidationReport validateInChildProcess(const ComponentManifest& manifest, const ChildValidationOptions& options,
                                         std::ostream& out = std::cout);
 

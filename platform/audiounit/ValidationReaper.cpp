@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,29 +172,60 @@ std::vector<DescendantProcess> stopAll(Clock::time_point deadline)
     }
 }
 
-// Kills the child's group and every process that descends from this one, stopped first, and
-// reaps them all; the child's wait status.
-int endEverything(pid_t child, int signals)
-{
-    // The child is unreaped still, so its group's id cannot have gone to another process.
-    ::kill(-child, SIGKILL);
+// What ending the validation came to.
+struct Ending {
     int childStatus = W_EXITCODE(0, SIGKILL);
+    std::size_t killed = 0; // the processes but the child that had not ended
+};
+
+// Stops the child's group and every process that descends from this one, kills them all, and
+// reaps them.
+Ending endEverything(pid_t child, int signals)
+{
+    // The child is unreaped until the loop below reaps it, so its group's id cannot have gone to
+    // another process. Stopped, not killed: a process is counted as killed only if it had not
+    // ended when found.
+    ::kill(-child, SIGSTOP);
+    Ending ending;
+    bool childReaped = false;
+    std::unordered_set<pid_t> killed;
     const auto deadline = Clock::now() + endWait;
     for (;;) {
-        for (const DescendantProcess& process : stopAll(std::min(deadline, Clock::now() + stopWait)))
+        for (const DescendantProcess& process : stopAll(std::min(deadline, Clock::now() + stopWait))) {
+            if (process.pid != child && !process.ended())
+                killed.insert(process.pid);
             signalIfStill(process, SIGKILL);
+        }
+        if (!childReaped)
+            ::kill(-child, SIGKILL);
+        // What waitpid would still find and the walk did not.
+        for (const pid_t pid : signalLivingChildren(SIGKILL))
+            if (pid != child)
+                killed.insert(pid);
         takeSignals(signals);
         int status = 0;
         pid_t pid = 0;
         while ((pid = ::waitpid(-1, &status, WNOHANG)) > 0) {
-            if (pid == child)
-                childStatus = status;
+            if (pid == child) {
+                ending.childStatus = status;
+                childReaped = true;
+            }
         }
-        if ((pid < 0 && errno == ECHILD) || Clock::now() >= deadline)
-            return childStatus;
+        if ((pid < 0 && errno == ECHILD) || Clock::now() >= deadline) {
+            ending.killed = killed.size();
+            return ending;
+        }
         pollfd watched{signals, POLLIN, 0};
         ::poll(&watched, 1, millisecondsUntil(deadline));
     }
+}
+
+// Tells the runner, on the control channel, how many processes were killed once the child had
+// ended by itself. Never blocks, and a runner gone is no signal.
+void tellKilled(std::size_t killed)
+{
+    const std::string text = std::to_string(killed) + "\n";
+    ::send(STDIN_FILENO, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
 } // namespace
@@ -205,9 +237,9 @@ std::string startUnderReaper()
         fail("no secret on standard input (this program is run by the validation runner, which hands it one)");
 
     // The validation's orphans come to this process, not to init; and the runner's thread going
-    // away is a stop, like the control channel closing. Not dumpable: the effect's processes, the
-    // same user's, cannot open this one's descriptors or memory through /proc (a second writer on
-    // the control channel would keep it from ever closing).
+    // away is a stop, like the control channel ending. Not dumpable: the effect's processes, the
+    // same user's, cannot take this one's descriptors or memory (one holding the control channel
+    // could speak for this process on it).
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     ::prctl(PR_SET_DUMPABLE, 0);
@@ -250,10 +282,12 @@ std::string startUnderReaper()
     ::close(reportDescriptor); // the channel is the child's alone
 
     const Stop stop = awaitChild(child, signals);
-    const int status = endEverything(child, signals);
+    const Ending ending = endEverything(child, signals);
+    if (stop.childEnded)
+        tellKilled(ending.killed);
     if (stop.signal != 0)
         dieBy(stop.signal);
-    endAs(status);
+    endAs(ending.childStatus);
 }
 
 } // namespace au::validation_service

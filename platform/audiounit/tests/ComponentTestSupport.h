@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiounit/ComponentRegistry.h"
+#include "platform/audiounit/DescendantProcesses.h"
 #include "platform/audiounit/ValidationProcess.h"
 #include "testing/BuildSlowdown.h"
 
@@ -116,12 +117,8 @@ private:
 /// Whether the process is gone: reaped, or a zombie whose parent has yet to reap it.
 inline bool processGone(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return true;
-    const auto close = text.rfind(')');
-    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+    const auto process = validation_service::lookAt(pid);
+    return !process || process->ended();
 }
 
 /// Runs the main thread's event loop until done() or the time is up; returns done().

@@ -2,6 +2,7 @@
 // where the validator's report goes, the verdict is that of the checks that ran and agrees with
 // the exit status; the report, the output passed on and the memory taken stay bounded; and
 // nothing the effect started outlives validate.
+#include "PluginTestSupport.h"
 #include "RunningProgram.h"
 
 #include "platform/audiounit/tests/ComponentTestSupport.h"
@@ -140,25 +141,59 @@ TEST_F(HostileValidation, WhatAnEffectWritesCannotBendTheVerdictOrOutgrowTheBoun
     }
 }
 
-// A helper the effect starts, gone from the validator's process group and session, is gone when
-// validate returns: it holds none of the caller's streams.
+// Helpers the effect starts, gone from the validator's process group and session, are gone when
+// validate returns, whatever their names, and soon after the checks: the verdict is the checks',
+// and the report says how many were killed.
 TEST_F(HostileValidation, NothingTheEffectStartsOutlivesValidate)
 {
+    // Three times what a validation that ends with its checks takes, 5 s at least: a reaper that
+    // waited out its own 10 s for a process it could not find would time this out.
+    const std::string timeout = std::to_string(
+        au::test::limitPastTheChecks(au::readComponentManifests(std::filesystem::path(ZINDLE_MISBEHAVING_COMPONENTS_DIR)
+                                                                / "Test_crashesAtExit.component")
+                                         .front())
+            .count());
     const std::string pidFile = (directory / "pids").string();
-    test::RunOptions options;
-    options.environment = {"ZINDLE_TEST_PID_FILE=" + pidFile};
-    const Validation hostile = validate("leavesHelper", options);
-    EXPECT_TRUE(WIFEXITED(hostile.status) && WEXITSTATUS(hostile.status) == 1) << test::statusText(hostile.status);
-    EXPECT_TRUE(hostile.out.ends_with("\nVerdict: FAILED (1 of 1 checks failed)\n")) << hostile.out;
+    const struct {
+        const char* misbehaviour;
+        int status;
+        std::string note;    // the line before the verdict
+        std::string verdict; // the verdict line's start
+        std::size_t helpers;
+    } cases[] = {
+        // It gives no unit: the one check fails.
+        {"leavesHelper", 1, "1 process the effect started was still running after the validation and was killed",
+         "Verdict: FAILED (1 of 1 checks failed)", 1},
+        // A sound effect; its helper and the helper's child are named "r7a\nname".
+        {"hidesHelpers", 0, "2 processes the effect started were still running after the validation and were killed",
+         "Verdict: PASSED (", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        test::RunOptions options;
+        options.environment = {"ZINDLE_TEST_PID_FILE=" + pidFile};
+        const Validation hostile = validate(c.misbehaviour, options, timeout);
+        EXPECT_TRUE(WIFEXITED(hostile.status) && WEXITSTATUS(hostile.status) == c.status)
+            << test::statusText(hostile.status) << "\n" << hostile.out << hostile.err;
+        const std::vector<std::string> lines = test::linesOf(hostile.out);
+        ASSERT_GE(lines.size(), 2u) << hostile.out;
+        EXPECT_EQ(lines[lines.size() - 2], c.note) << hostile.out;
+        EXPECT_TRUE(lines.back().starts_with(c.verdict)) << hostile.out;
 
-    std::ifstream pids(pidFile);
-    pid_t validator = 0;
-    pid_t helper = 0;
-    ASSERT_TRUE(pids >> validator >> helper) << "the effect wrote its process ids";
-    EXPECT_TRUE(au::test::processGone(validator));
-    EXPECT_TRUE(au::test::processGone(helper)) << "the helper outlived validate";
-    if (!au::test::processGone(helper))
-        ::kill(helper, SIGKILL);
+        std::ifstream pids(pidFile);
+        pid_t validator = 0;
+        ASSERT_TRUE(pids >> validator) << "the effect wrote its process ids";
+        EXPECT_TRUE(au::test::processGone(validator));
+        std::vector<pid_t> helpers;
+        for (pid_t helper = 0; pids >> helper;)
+            helpers.push_back(helper);
+        EXPECT_EQ(helpers.size(), c.helpers);
+        for (const pid_t helper : helpers) {
+            EXPECT_TRUE(au::test::processGone(helper)) << "helper " << helper << " outlived validate";
+            if (!au::test::processGone(helper))
+                ::kill(helper, SIGKILL);
+        }
+    }
 }
 
 // The members of a fork bomb (forkBomb in MisbehavingComponent.cpp) alive: the slots in its

@@ -13,13 +13,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace au::test {
@@ -43,6 +47,8 @@ enum class Fault {
                        // resource fault hold terminal controls (hostileText)
     unfinishedAtExit,  // a sound effect whose library's static teardown, after the result, writes
                        // "zz" where the validator's report goes, without a line end
+    hidesHelpers,      // a sound effect that, as its library loads, starts helpers named with a
+                       // line end (startHiddenHelpers)
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
 
@@ -70,6 +76,53 @@ struct Teardown {
     }
 } teardown;
 
+// Adds this process's id as a line to the file ZINDLE_TEST_PID_FILE names, if any. Allocates
+// nothing: a child of the validator, which has threads, may find the allocator's lock held.
+void addProcessId(const char* file)
+{
+    if (!file)
+        return;
+    char line[24];
+    char* end = std::to_chars(line, line + sizeof line - 1, ::getpid()).ptr;
+    *end++ = '\n';
+    const int descriptor = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(descriptor, line, std::size_t(end - line));
+        ::close(descriptor);
+    }
+}
+
+// A helper that leaves the session and takes a name with a line end in it, and a child of the
+// helper's, named alike; each lingers a minute at most. The validator's id, then theirs, go to
+// the file ZINDLE_TEST_PID_FILE names, one a line, before this returns.
+void startHiddenHelpers()
+{
+    const char* file = std::getenv("ZINDLE_TEST_PID_FILE");
+    if (file)
+        ::close(::open(file, O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0600));
+    addProcessId(file);
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+        return;
+    if (::fork() == 0) {
+        ::setsid();
+        ::prctl(PR_SET_NAME, "r7a\nname");
+        if (::fork() < 0)
+            ::_exit(1);
+        ::alarm(60);
+        addProcessId(file);
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], "+", 1);
+        ::close(ready[1]);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    for (int seen = 0; seen < 2 && ::read(ready[0], &byte, 1) == 1;)
+        ++seen;
+    ::close(ready[0]);
+}
+
 // The library's static construction: it runs as the validator loads the library, before any
 // check.
 struct Load {
@@ -77,6 +130,8 @@ struct Load {
     {
         if (fault == Fault::forgesPass)
             ForgedReport().write("R 1\n");
+        if (fault == Fault::hidesHelpers)
+            startHiddenHelpers();
     }
 } load;
 
