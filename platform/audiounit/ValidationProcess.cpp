@@ -385,7 +385,8 @@ ValidationReport supervise(Child& child, const ChildValidationOptions& options, 
 ValidationReport startFailure(const ChildValidationOptions& options, int error, std::ostream& out)
 {
     ValidationReport report{ValidationResult::failed, {}};
-    report.output.push_back("FAIL  process: cannot start the validator " + options.validatorProgram.string() + ": "
+    report.output.push_back("FAIL  process: cannot start the validator "
+                            + foundation::printable(options.validatorProgram.string()) + ": "
                             + errorText(error));
     report.output.push_back(std::string(verdictLinePrefix) + "FAILED");
     for (const std::string& line : report.output)

@@ -172,6 +172,16 @@ TEST(ValidationProcessTest, AValidatorThatCannotStartIsSaidSo)
                                            "No such file or directory",
                                            "Verdict: FAILED"));
 
+    // Its path is the caller's, as it stands on the disk: shown printable, as every report line.
+    ChildValidationOptions hostile;
+    hostile.validatorProgram = "/nonexistent/\x1b]0;t\x07\xe2\x80\xae/zindle-validator";
+    std::ostringstream hostilePrinted;
+    const ValidationReport hostileReport = validateInChildProcess(test::testComponent("none"), hostile, hostilePrinted);
+    EXPECT_EQ(hostileReport.output.front(), "FAIL  process: cannot start the validator "
+                                            "/nonexistent/\\x1b]0;t\\x07\\u202e/zindle-validator: "
+                                            "No such file or directory");
+    EXPECT_EQ(hostilePrinted.str().find('\x1b'), std::string::npos);
+
     std::atomic<int> called{0};
     EXPECT_EQ(validateInChildProcessWithResults(test::testComponent("none"), nowhere,
                                                 [&](ValidationResult, std::optional<ValidationResults>) { ++called; }),
