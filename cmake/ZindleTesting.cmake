@@ -35,5 +35,8 @@ function(zindle_add_test target)
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+  # no_proxy=* sends every request of a test straight to its server, whatever proxy the machine
+  # names (a test of the proxy names its own).
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT_MODIFICATION "no_proxy=set:*" ENVIRONMENT "${environment}")
 endfunction()

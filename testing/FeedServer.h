@@ -3,9 +3,13 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include <optional>
 
 namespace testing_support {
 
@@ -22,7 +26,7 @@ inline QByteArray httpResponse(int status, const QByteArray& reason, const QByte
 /// GET with the given status and body, or with a redirect to another address, or with a
 /// response written out whole, then closes the connection; or, after hang(), reads each request
 /// and never answers it; or, after closeAtOnce(), closes every connection as soon as it comes (a
-/// TLS client fails at once).
+/// TLS client fails at once). After encrypt(), it speaks HTTPS.
 class FeedServer : public QTcpServer {
 public:
     explicit FeedServer(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0)
@@ -53,6 +57,8 @@ public:
     }
     void hang() { hangs_ = true; }
     void closeAtOnce() { closesAtOnce_ = true; }
+    /// Takes each connection from now on over TLS, as the server of tls's certificate and key.
+    void encrypt(const QSslConfiguration& tls) { tls_ = tls; }
     QUrl url(const QString& path = QStringLiteral("/zindle/zindle.xml")) const
     {
         const QString host = serverAddress().protocol() == QAbstractSocket::IPv6Protocol
@@ -66,6 +72,20 @@ public:
     const QByteArray& lastRequestLine() const { return lastRequestLine_; }
     /// Every request line so far, in order ("GET /zindle/zindle.xml HTTP/1.1").
     const QList<QByteArray>& requestLines() const { return requestLines_; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!tls_) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        socket->setSslConfiguration(*tls_);
+        socket->startServerEncryption();
+        addPendingConnection(socket); // what it reads and writes from now on is the plain text
+    }
 
 private:
     void answer()
@@ -105,6 +125,7 @@ private:
     QByteArray response_;
     bool hangs_ = false;
     bool closesAtOnce_ = false;
+    std::optional<QSslConfiguration> tls_;
     QByteArray request_;
     QByteArray lastRequestLine_;
     QList<QByteArray> requestLines_;

@@ -64,6 +64,7 @@ TEST_P(FeedRedirects, EachHopIsHeldToTheFeedsRule)
     const FeedServer* const servers[] = {&near, &far, &farOverTls};
     for (const FeedServer* server : servers)
         EXPECT_EQ(server->connections(), server == servers[hop.target] ? hop.connections : 0);
+    EXPECT_FALSE(errors.text().contains("\u202e")) << "an address reads as it is, never reversed";
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
@@ -77,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         Hop{"PlainHttpOnThisMachine", [](const FeedServer& near) { return near.url("/good.xml").toEncoded(); },
             "A new version of Zindle is available\"", Hop::near, 1},
         Hop{"HttpsToAnotherMachine", [](const FeedServer&) { return QByteArray("https://198.51.100.7/good.xml"); },
-            "The update check failed\": The update feed could not be fetched: ", Hop::elsewhereOverTls, 1}),
+            "The update check failed\": The update feed could not be fetched: ", Hop::elsewhereOverTls, 1},
+        // U+202E, shown as it is, would lay out the rest of the sentence reversed.
+        Hop{"AFileWithABidiControlInItsName",
+            [](const FeedServer&) { return QByteArray("file:///home/x/%E2%80%AEfdp.exe"); },
+            "The update check failed\": The update feed redirected to an address that is not secure: "
+            "\u201cfile:///home/x/%E2%80%AEfdp.exe\u201d is not an http or https address.",
+            Hop::near, 0}),
     [](const ::testing::TestParamInfo<Hop>& param) { return std::string(param.param.name); });
 
 // Chains of redirects on this machine: the check follows each hop itself, asks every address

@@ -39,6 +39,12 @@ QByteArray encoded(ContentCoding coding, const QByteArray& body)
 
 QByteArray earlyHints() { return "HTTP/1.1 103 Early Hints\r\nLink: </style.css>; rel=preload\r\n\r\n"; }
 
+// The feed answered with statusLine in place of "HTTP/1.1 200 OK".
+QByteArray feedAfter(const QByteArray& statusLine)
+{
+    return response(testing_support::feedWithNotes("Faster.")).replace("HTTP/1.1 200 OK", statusLine);
+}
+
 const QByteArray feedFound = "A new version of Zindle is available\"";
 const QByteArray undecodable = "The update check failed\": The update feed's compressed body could not be read: ";
 const QByteArray bomb = undecodable + "it would decompress to far more than was sent.\n";
@@ -111,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return earlyHints() + "HTTP/1.1 302 Found\r\nLocation: " + other.url().toEncoded()
                              + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
                   },
-                  feedFound, 1}),
+                  feedFound, 1},
+        // The status is the one libcurl read, however the line is written; a 101 no upgrade
+        // asked for is the answer.
+        Behaviour{"TwoSpacesBeforeTheStatus", [](const auto&) { return feedAfter("HTTP/1.1  200 OK"); }, feedFound},
+        Behaviour{"AStatusLineInLowerCase", [](const auto&) { return feedAfter("http/1.1 200"); }, feedFound},
+        Behaviour{"SwitchingProtocolsWithABody",
+                  [](const auto&) { return feedAfter("HTTP/1.1 101 Switching Protocols"); },
+                  "The update check failed\": The update server answered with HTTP status 101 instead of the feed.\n"}),
     [](const ::testing::TestParamInfo<Behaviour>& param) { return std::string(param.param.name); });
 
 class FeedShapes : public test::Launches {

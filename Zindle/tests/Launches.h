@@ -57,6 +57,9 @@ protected:
         QString x11Display = {};
         /// Variables set besides.
         QList<std::pair<QString, QString>> environment = {};
+        /// A file it reads as the system's certificate authorities (bound over them, see
+        /// PrivateTmp); empty: the system's.
+        QString certificateAuthorities = {};
     };
 
     Options defaults() const { return Options{true, runtime.path(), temporary.path(), 0}; }
@@ -86,10 +89,13 @@ protected:
         process->setProcessEnvironment(environment);
         if (!options.workingDirectory.isEmpty())
             process->setWorkingDirectory(options.workingDirectory);
-        if (options.fileLimit > 0 || !options.tmp.isEmpty()) {
+        if (options.fileLimit > 0 || !options.tmp.isEmpty() || !options.certificateAuthorities.isEmpty()) {
             const rlim_t limit = options.fileLimit;
-            const std::optional<PrivateTmp> tmp =
-                options.tmp.isEmpty() ? std::nullopt : std::make_optional<PrivateTmp>(options.tmp, ZINDLE_PROGRAM);
+            std::optional<PrivateTmp> tmp;
+            if (!options.tmp.isEmpty() || !options.certificateAuthorities.isEmpty())
+                tmp.emplace(options.tmp, ZINDLE_PROGRAM);
+            if (!options.certificateAuthorities.isEmpty())
+                tmp->showInstead(QString::fromLatin1(systemCertificateAuthorities), options.certificateAuthorities);
             process->setChildProcessModifier([limit, tmp] {
                 if (limit > 0) {
                     const rlimit files{limit, limit};
@@ -153,6 +159,9 @@ protected:
     QTemporaryDir temporary;
     testing_support::FeedServer feed;
     QDateTime startedAfter_ = QDateTime::currentDateTime().addSecs(-1);
+
+    /// Where libcurl reads the certificate authorities it trusts (Debian's).
+    static constexpr const char* systemCertificateAuthorities = "/etc/ssl/certs/ca-certificates.crt";
 
 private:
     // The exit code of a launch whose private /tmp could not be made.

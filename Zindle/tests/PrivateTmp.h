@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -21,14 +24,16 @@ namespace zindleapp::test {
 
 /// A folder that a process sees as /tmp, bound over it in a mount namespace of the process's
 /// own, so that a test of what falls back to /tmp neither meets nor leaves anything in the
-/// machine's. Where the process is not root, the namespace sits in a user namespace of its own
-/// in which the user stays who it is.
+/// machine's; and files it sees in place of others there (showInstead). Where the process is
+/// not root, the namespace sits in a user namespace of its own in which the user stays who it
+/// is.
 ///
 /// A build tree may itself lie in /tmp (a clone made there): the entry of /tmp that holds the
 /// program is bound into the folder at its own name, so that the program and its libraries are
 /// still found once the folder stands over /tmp.
 class PrivateTmp {
 public:
+    /// folder empty: the machine's /tmp stays.
     PrivateTmp(const QString& folder, const QString& program)
         : folder_(QFile::encodeName(folder)),
           root_(::getuid() == 0),
@@ -37,12 +42,18 @@ public:
     {
         const QString tmp = QFileInfo(QStringLiteral("/tmp")).canonicalFilePath();
         const QString where = QFileInfo(program).canonicalFilePath();
-        if (tmp.isEmpty() || !where.startsWith(tmp + u'/'))
+        if (folder.isEmpty() || tmp.isEmpty() || !where.startsWith(tmp + u'/'))
             return;
         const QString entry = where.mid(tmp.size() + 1).section(u'/', 0, 0);
         kept_ = QFile::encodeName(QDir(tmp).filePath(entry));
         keptAt_ = QFile::encodeName(QDir(folder).filePath(entry));
         QDir().mkpath(QFile::decodeName(keptAt_));
+    }
+
+    /// The process also sees file at path, an existing file's, in place of that one.
+    void showInstead(const QString& path, const QString& file)
+    {
+        instead_.emplace_back(QFile::encodeName(path), QFile::encodeName(file));
     }
 
     /// In the child, between fork and exec, so system calls only. False, with errno set, when
@@ -57,9 +68,12 @@ public:
             return false;
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return false;
+        for (const auto& [path, file] : instead_)
+            if (::mount(file.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+                return false;
         if (!kept_.isEmpty() && ::mount(kept_.constData(), keptAt_.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
             return false;
-        return ::mount(folder_.constData(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0;
+        return folder_.isEmpty() || ::mount(folder_.constData(), "/tmp", nullptr, MS_BIND | MS_REC, nullptr) == 0;
     }
 
     /// Why no process that starts program can be given one here (tried in a child); empty when
@@ -100,6 +114,8 @@ private:
     /// when the program lies elsewhere.
     QByteArray kept_;
     QByteArray keptAt_;
+    /// A path, and the file seen there.
+    QList<std::pair<QByteArray, QByteArray>> instead_;
 };
 
 } // namespace zindleapp::test

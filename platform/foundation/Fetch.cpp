@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHostAddress>
 
 #include <curl/curl.h>
 
@@ -29,7 +30,8 @@ namespace {
 // conditional request, 305 is deprecated: those are responses).
 bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
-// A response that only says the answer is coming (RFC 9110, 15.2): libcurl reads on past it.
+// A response that only says the answer is coming (RFC 9110, 15.2). libcurl reads on past it,
+// but for one it takes as the answer (a 101 that no upgrade asked for).
 bool isInterim(int status) { return status >= 100 && status <= 199; }
 
 // An address as asked, for telling whether it was asked before.
@@ -69,7 +71,7 @@ public:
     void ask(const QUrl& url)
     {
         asked_.push_back(askedForm(url));
-        status_ = 0;
+        responseBegins_ = true;
         headersEnded_ = false;
         location_.reset();
         identityBody_ = true;
@@ -91,8 +93,14 @@ public:
         // program's: libcurl's lookup thread is left to itself.
         curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // As before: no proxy from the environment, and the agent servers were sent.
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        // The proxy is the one the environment names (http_proxy, https_proxy, all_proxy,
+        // no_proxy), as libcurl reads it; an https address is tunnelled through it (CONNECT), so
+        // its certificate is still verified end to end. A request to this machine never leaves
+        // it: a proxy elsewhere would send it, in the clear, to that machine's own.
+        if (isThisMachine(url.host()))
+            curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        // The proxy's answer to CONNECT is no response of the address's.
+        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_.data());
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::takeHeader);
@@ -114,23 +122,35 @@ private:
         return static_cast<Transfer*>(self)->bodyArrived(QByteArrayView(data, qsizetype(size))) ? size : 0;
     }
 
+    // The status of the response libcurl reads, from its status line on; of the last one read
+    // once the hop is over; 0 before any.
+    int responseCode() const
+    {
+        long code = 0;
+        curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code);
+        return static_cast<int>(code);
+    }
+
     // Every header line of every response of the hop, interim ones included (and trailers);
     // false to end the hop.
     bool headerLine(QByteArrayView line)
     {
         if (headersEnded_)
             return true; // trailers
-        if (line.startsWith("HTTP/")) { // a response begins: "HTTP/1.1 200 OK", "HTTP/2 200"
-            const qsizetype space = line.indexOf(' ');
-            status_ = space < 0 ? 0 : line.sliced(space + 1).first(std::min<qsizetype>(3, line.size() - space - 1)).toInt();
+        if (responseBegins_) { // its status line, which libcurl has read
+            responseBegins_ = false;
             location_.reset();
             identityBody_ = true;
         } else if (auto location = headerValue(line, "Location"); location && !location_) {
             location_ = std::move(location);
         } else if (const auto coding = headerValue(line, "Content-Encoding")) {
             identityBody_ = coding->isEmpty() || coding->compare("identity", Qt::CaseInsensitive) == 0;
-        } else if (line.trimmed().isEmpty() && !isInterim(status_)) {
-            return headersAreIn();
+        } else if (line.trimmed().isEmpty()) {
+            if (!isInterim(responseCode()))
+                return headersAreIn();
+            // Taken for an interim answer until libcurl shows it took it as the answer: by its
+            // body, or by ending the hop there.
+            responseBegins_ = true;
         }
         return true;
     }
@@ -140,7 +160,7 @@ private:
     bool headersAreIn()
     {
         headersEnded_ = true;
-        if (isRedirect(status_))
+        if (isRedirect(responseCode()))
             return false; // hopEnded follows it or not, outside libcurl's callbacks
         curl_off_t length = -1;
         curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -152,6 +172,8 @@ private:
     // The decoded body as it arrives; false once it is too large or a bomb.
     bool bodyArrived(QByteArrayView data)
     {
+        if (!headersEnded_ && !headersAreIn()) // libcurl took a 1xx for the answer
+            return false;
         // Room for all the limit allows, at once: pages not written cost no memory, and a body
         // that grows never exists twice while it is moved.
         if (body_.capacity() == 0)
@@ -180,7 +202,7 @@ private:
     // Main thread, from the event loop.
     void hopEnded(CURLcode result)
     {
-        if (isRedirect(status_) && result != CURLE_OPERATION_TIMEDOUT) {
+        if (isRedirect(responseCode()) && result != CURLE_OPERATION_TIMEDOUT) {
             if (const std::optional<QUrl> target = redirectTarget()) {
                 ask(*target);
                 return;
@@ -232,11 +254,14 @@ private:
     void finish(CURLcode result)
     {
         FetchResult fetched;
-        fetched.statusCode = isInterim(status_) ? 0 : status_;
+        // A 1xx is no answer unless libcurl took it for one: its body came, or the hop ended
+        // well after it.
+        const int status = responseCode();
+        fetched.statusCode = isInterim(status) && !headersEnded_ && result != CURLE_OK ? 0 : status;
         const bool timedOut = result == CURLE_OPERATION_TIMEDOUT;
         if (refusedRedirect_)
             fetched.error = QStringLiteral("the redirect to \u201c%1\u201d was refused: it %2")
-                                .arg(refusedRedirect_->target.toString(), refusedRedirect_->reason);
+                                .arg(refusedRedirect_->target.toString(QUrl::FullyEncoded), refusedRedirect_->reason);
         else if (tooManyRedirects_)
             fetched.error = QStringLiteral("the request was redirected too many times");
         else if (!redirectProblem_.isEmpty())
@@ -273,7 +298,7 @@ private:
     // The hop under way, or the last one.
     CurlEasy easy_;
     std::array<char, CURL_ERROR_SIZE> errorText_{};
-    int status_ = 0;              // of the hop's response under way, interim ones included
+    bool responseBegins_ = true;  // the next header line is a response's status line
     bool headersEnded_ = false;   // the hop's final response's headers are all in
     std::optional<QByteArray> location_;
     bool identityBody_ = true;    // the body comes as it is, not compressed
@@ -294,6 +319,14 @@ void startFetch(const QUrl& url, std::function<void(FetchResult)> completion, st
 }
 
 } // namespace
+
+bool isThisMachine(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
 
 void fetch(const QUrl& url, std::function<void(FetchResult)> completion, std::chrono::milliseconds timeout,
            qint64 sizeLimit, RedirectCheck redirectCheck)

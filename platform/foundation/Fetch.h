@@ -23,7 +23,8 @@ struct RefusedRedirect {
 struct FetchResult {
     /// The response body (also for an HTTP error status such as 404).
     QByteArray body;
-    /// The HTTP status code; 0 when no response arrived.
+    /// The status libcurl read for the answer, whatever the spacing or case of its status line
+    /// (a 101 no upgrade asked for is one); 0 when no answer arrived.
     int statusCode = 0;
     /// Empty when a response arrived, whatever its status; else why none did (refused
     /// connection, unknown host, TLS failure, timeout, a redirect not followed ...).
@@ -57,19 +58,25 @@ inline constexpr int maxRedirects = 10;
 /// The longest redirect address (its Location, as sent) a request follows, in bytes.
 inline constexpr qsizetype maxRedirectAddressLength = 8 * 1024;
 
+/// Whether host names this machine: localhost or a loopback address (127.0.0.0/8, ::1). A
+/// request there never leaves it, so none goes through a proxy. Any thread.
+bool isThisMachine(const QString& host);
+
 /// An asynchronous HTTP(S) GET, on libcurl driven by the main thread's event loop. Redirects
 /// (301, 302, 303, 307, 308) are followed by a fresh GET to the address they name, resolved
 /// against the address that answered; each address is asked at most once. A redirect is
 /// followed only to an http or https address, never from https down to http, and only where
 /// redirectCheck (when given) accepts: the first one refused ends the request at once, nothing
 /// sent to its address, with refusedRedirect set and the error "the redirect to “<target>” was
-/// refused: it <reason>". More than maxRedirects redirects, or one back to an address asked
-/// already, end it with tooManyRedirects set and the error "the request was redirected too many
-/// times"; a redirect without an address that can be read (none, or one on a header line over
-/// the 100 KiB libcurl reads) ends it with "the redirect gives no address that can be read", and
-/// one longer than maxRedirectAddressLength with "the redirect's address is longer than
-/// <length> bytes". Only the last response's body is read. Interim responses (1xx) are passed
-/// over, before a redirect too: the final response is the answer, within the same timeout.
+/// refused: it <reason>", the target fully encoded (non-ASCII and controls percent-encoded, so
+/// that it reads as what it is). More than maxRedirects redirects, or one back to an address
+/// asked already, end it with tooManyRedirects set and the error "the request was redirected
+/// too many times"; a redirect without an address that can be read (none, or one on a header
+/// line over the 100 KiB libcurl reads) ends it with "the redirect gives no address that can be
+/// read", and one longer than maxRedirectAddressLength with "the redirect's address is longer
+/// than <length> bytes". Only the last response's body is read. Interim responses (1xx) are
+/// passed over, before a redirect too: the final response is the answer, within the same
+/// timeout (a 101 that libcurl takes for the answer is it).
 ///
 /// A body sent compressed (gzip, deflate, brotli, zstd) is read decompressed, and sizeLimit
 /// counts what it decompresses to. One that cannot be decompressed, or that would decompress to
@@ -86,8 +93,12 @@ inline constexpr qsizetype maxRedirectAddressLength = 8 * 1024;
 /// bytes"; the body is read as it arrives, so a server that never stops sending costs about
 /// sizeLimit of memory. Other failures (a refused connection, an unknown host, TLS, a body cut
 /// short) end it in libcurl's words. Peers are verified against the system's certificate
-/// authorities; no proxy is used. Any thread (a call from another thread is handed to the main
-/// queue, so it needs a QCoreApplication as that does).
+/// authorities. Each hop goes through the proxy the environment names, as libcurl reads it
+/// (http_proxy, https_proxy, all_proxy and no_proxy, and the same in upper case but
+/// HTTP_PROXY), every rule above kept through it: an https hop is tunnelled (CONNECT), its peer
+/// verified end to end. A hop to this machine (isThisMachine) goes through none. Any thread (a
+/// call from another thread is handed to the main queue, so it needs a QCoreApplication as that
+/// does).
 void fetch(const QUrl& url, std::function<void(FetchResult)> completion,
            std::chrono::milliseconds timeout = defaultFetchTimeout, qint64 sizeLimit = defaultFetchSizeLimit,
            RedirectCheck redirectCheck = {});

@@ -2,21 +2,13 @@
 
 #include "platform/update/OnceWarning.h"
 
-#include <QHostAddress>
+#include "platform/foundation/Fetch.h"
 
 namespace update {
 
 namespace {
 
 constexpr const char* overrideVariable = "ZINDLE_UPDATE_FEED_URL";
-
-bool isThisMachine(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 } // namespace
 
@@ -25,7 +17,7 @@ QString feedAddressProblem(const QUrl& url)
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         return QStringLiteral("is not an http or https address with a host");
     if (url.scheme() == QLatin1String("https")
-        || (url.scheme() == QLatin1String("http") && isThisMachine(url.host())))
+        || (url.scheme() == QLatin1String("http") && foundation::isThisMachine(url.host())))
         return {};
     return QStringLiteral("is not https and not on this machine");
 }

@@ -13,7 +13,7 @@ void fetchFeed(const QUrl& url, std::function<void(foundation::FetchResult)> com
 QString redirectRefusal(const foundation::RefusedRedirect& refused)
 {
     return QStringLiteral("the update feed redirected to an address that is not secure: \u201c%1\u201d %2")
-        .arg(refused.target.toString(), refused.reason);
+        .arg(refused.target.toString(QUrl::FullyEncoded), refused.reason);
 }
 
 } // namespace update

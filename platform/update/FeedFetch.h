@@ -20,7 +20,8 @@ void fetchFeed(const QUrl& url, std::function<void(foundation::FetchResult)> com
 
 /// What a feed fetch that ended at a refused redirect tells the user, as a phrase that a
 /// caller begins or ends as its sentence needs: "the update feed redirected to an address that
-/// is not secure: “<target>” <reason>". Any thread.
+/// is not secure: “<target>” <reason>", the target fully encoded as the fetch's error gives it.
+/// Any thread.
 QString redirectRefusal(const foundation::RefusedRedirect& refused);
 
 } // namespace update

@@ -4,6 +4,7 @@
 #include "platform/audiounit/DescendantProcesses.h"
 #include "platform/audiounit/ValidationProcess.h"
 #include "testing/BuildSlowdown.h"
+#include "testing/ScopedEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,23 +97,7 @@ inline std::string componentEntry(const std::string& type, const std::string& su
            + R"(", "name": "An effect", "version": )" + version + R"(, "library": )" + library + "}";
 }
 
-/// Sets (or with nullopt unsets) an environment variable for a scope.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing_support::ScopedEnvironment;
 
 /// Whether the process is gone: reaped, or a zombie whose parent has yet to reap it.
 inline bool processGone(pid_t pid)

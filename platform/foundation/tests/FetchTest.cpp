@@ -5,7 +5,9 @@
 #include "testing/BuildSlowdown.h"
 #include "testing/CompressedBodies.h"
 #include "testing/FeedServer.h"
+#include "testing/HttpProxy.h"
 #include "testing/PeakMemory.h"
+#include "testing/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,13 @@ TEST(Fetch, ResponsesArriveWithBodyAndStatus)
     server.respond("/broken", httpResponse(500, "Internal Server Error", "oops"));
     server.respond("/moved", httpResponse(302, "Found", "", "Location: /zindle/zindle.xml\r\n"));
     server.respond("/empty", httpResponse(204, "No Content", ""));
+    // The status is libcurl's, however the status line is written; a 101 no upgrade asked for is
+    // the answer.
+    const QByteArray standard = "HTTP/1.1 200 OK";
+    server.respond("/spaced", httpResponse(200, "OK", "spaced").replace(standard, "HTTP/1.1  200 OK"));
+    server.respond("/lower", httpResponse(200, "OK", "lower").replace(standard, "http/1.1 200"));
+    server.respond("/switching",
+                   httpResponse(200, "OK", "switching").replace(standard, "HTTP/1.1 101 Switching Protocols"));
     struct Case {
         QString path;
         int status;
@@ -143,6 +152,9 @@ TEST(Fetch, ResponsesArriveWithBodyAndStatus)
         {"/broken", 500, "oops"},
         {"/moved", 200, "<rss>feed</rss>"}, // redirects are followed
         {"/empty", 204, ""},
+        {"/spaced", 200, "spaced"},
+        {"/lower", 200, "lower"},
+        {"/switching", 101, "switching"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -192,14 +204,15 @@ TEST(Fetch, EachRedirectIsCheckedAndARefusedOneIsNeverAsked)
     EXPECT_EQ(refused.refusedRedirect->reason, "is not where this test goes");
     EXPECT_TRUE(refused.body.isEmpty()) << "the redirect's own body is no document";
 
-    // Only http and https addresses are followed, whatever the check says.
+    // Only http and https addresses are followed, whatever the check says; the refused one is
+    // named encoded, so that a control in it (U+202E) cannot lay the sentence out reversed.
     asked.clear();
-    first.respond("/file", httpResponse(302, "Found", "", "Location: file:///etc/hostname\r\n"));
+    first.respond("/file", httpResponse(302, "Found", "", "Location: file:///home/x/%E2%80%AEfdp.exe\r\n"));
     const FetchResult file = fetchAndWait(first.url("/file"), defaultFetchTimeout, defaultFetchSizeLimit, {},
                                           refusing(std::nullopt));
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(file.error.toStdString(),
-              "the redirect to \u201cfile:///etc/hostname\u201d was refused: it is not an http or https address");
+    EXPECT_EQ(file.error.toStdString(), "the redirect to \u201cfile:///home/x/%E2%80%AEfdp.exe\u201d was refused: it "
+                                        "is not an http or https address");
     EXPECT_TRUE(file.body.isEmpty());
 }
 
@@ -429,6 +442,35 @@ TEST(Fetch, CompressedBodiesAndInterimAnswers)
             EXPECT_TRUE(result.body == c.body);
         }
         EXPECT_EQ(server.asked, c.asked) << "nothing asked twice";
+    }
+}
+
+// The proxy the environment names carries a request for a name that resolves nowhere; one for
+// this machine goes there directly.
+TEST(Fetch, TheEnvironmentsProxyCarriesRequestsForOtherMachines)
+{
+    LoopbackServer server;
+    server.respondOtherwise(httpResponse(200, "OK", "<rss>feed</rss>"));
+    testing_support::HttpProxy proxy;
+    proxy.route("feed.invalid:80", server.url("/").port());
+    const testing_support::ScopedEnvironment variable("http_proxy", proxy.url().toStdString());
+    const testing_support::ScopedEnvironment exceptions("no_proxy", "intranet.example");
+    struct Case {
+        QUrl url;
+        QList<QByteArray> proxySees;
+    };
+    const std::vector<Case> cases{
+        {QUrl("http://feed.invalid/zindle.xml"), {"GET http://feed.invalid/zindle.xml HTTP/1.1"}},
+        {server.url("/zindle.xml"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toString().toStdString());
+        const qsizetype before = proxy.requestLines().size();
+        const FetchResult result = fetchAndWait(c.url);
+        EXPECT_TRUE(result.succeeded()) << result.error.toStdString();
+        EXPECT_EQ(result.body, "<rss>feed</rss>");
+        EXPECT_EQ(proxy.requestLines().sliced(before), c.proxySees);
+        EXPECT_EQ(server.asked.back(), c.url.path().toStdString());
     }
 }
 
