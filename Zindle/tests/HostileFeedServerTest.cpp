@@ -176,19 +176,6 @@ protected:
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
-    // Runs xdotool on the display; what it printed.
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display.display());
-        process.setProcessEnvironment(environment);
-        process.start("xdotool", arguments);
-        EXPECT_TRUE(process.waitForFinished(20000 * testing_support::buildSlowdown));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-
     testing_support::VirtualDisplay display;
     testing_support::NameServers nameServers;
 };
@@ -207,14 +194,7 @@ TEST_F(HungLookup, QuittingEndsTheProcess)
     ASSERT_TRUE(foundation::test::runEventLoopUntil([&] { return nameServers.queries() > 0; }))
         << "the feed's host name was never looked up";
 
-    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Zindle$"}).section('\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty());
-    xdotool({"windowfocus", "--sync", window, "key", "ctrl+q"});
-    EXPECT_TRUE(foundation::test::runEventLoopUntil([&] { return first.state() == QProcess::NotRunning; },
-                                                    testing_support::scaledForBuild(std::chrono::seconds(2))))
-        << "still running after the quit";
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0) << errors.text().toStdString();
+    quit(first, errors, display.display(), testing_support::scaledForBuild(std::chrono::seconds(2)));
     EXPECT_FALSE(errors.text().contains("The update check")) << "the check had not ended";
 }
 
