@@ -7,9 +7,12 @@
 #include "Zindle/ZindleApp.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Fetch.h"
 #include "platform/shaderview/Device.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTimer>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -131,15 +134,39 @@ int runInstance(zindleapp::SingleInstance& instance, const QStringList& urls, in
     return application->exec();
 }
 
-// Ends the process once the one instance has run and everything of ours is written and
-// released, without destroying the application object: a host-name lookup cannot be cancelled
-// and runs on a thread of its own, and nothing of the teardown may wait for one, or a name server
-// that never answers would hold a process whose windows have closed for as long as its resolver
-// tries.
-[[noreturn]] void endAfterTheInstance(int status)
+// Qt hands the clipboard to the desktop's clipboard manager only as the application object
+// goes, too late for what a text view copied: that makes its HTML, Markdown and text only once
+// asked, with fonts, which need the application object (Qt stops the program there instead).
+// Whatever this program still offers is made now, while it can be, and offered as it is.
+void settleTheClipboard()
 {
+    QClipboard* const clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        const bool owned = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+        const QMimeData* const offered = owned ? clipboard->mimeData(mode) : nullptr;
+        if (!offered)
+            continue;
+        auto* settled = new QMimeData;
+        for (const QString& format : offered->formats())
+            settled->setData(format, offered->data(format));
+        clipboard->setMimeData(settled, mode);
+    }
+}
+
+// Ends the process once the one instance has run and released everything of ours. The
+// application object goes as usual: Qt's X11 clipboard hands what was copied to the desktop's
+// clipboard manager only then. A host-name lookup cannot be cancelled, though: libcurl lets it
+// run on, on a thread of its own that nothing of the teardown waits for. While one may still be
+// running, the process ends at once after the application object, so that no exit handler or
+// static destructor tears a library down under that thread.
+int endAfterTheInstance(int status, std::unique_ptr<QApplication> application)
+{
+    settleTheClipboard();
+    application.reset();
+    if (!foundation::hostLookupMayBeRunning())
+        return status;
 #if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check(); // what the skipped teardown would have run
+    __lsan_do_leak_check(); // what the skipped exit would have run
 #endif
     std::fflush(nullptr);
     std::_Exit(status);
@@ -171,5 +198,5 @@ int main(int argc, char** argv)
         }
         status = runInstance(instance, urls, argc, argv, application);
     } // the instance's lock goes here
-    endAfterTheInstance(status);
+    return endAfterTheInstance(status, std::move(application));
 }

@@ -5,6 +5,7 @@
 
 #include "testing/CompressedBodies.h"
 #include "testing/HostileNotes.h"
+#include "testing/NameServers.h"
 #include "testing/NetworkNamespace.h"
 #include "testing/PeakMemory.h"
 #include "testing/StandardError.h"
@@ -12,14 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QStandardPaths>
-#include <QUdpSocket>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zindleapp {
 namespace {
@@ -178,45 +176,6 @@ TEST_F(FeedShapes, ManyItemsCostAboutAsMuchAsOne)
     }
 }
 
-// The name servers of this machine's resolver, on the namespace's loopback interface: each
-// reads every query and never answers, as a name server that hangs.
-class HungNameServers {
-public:
-    /// Why there are none (empty when there are).
-    QString start()
-    {
-        QFile configuration(QStringLiteral("/etc/resolv.conf"));
-        QList<QHostAddress> addresses;
-        if (configuration.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : configuration.readAll().split('\n'))
-                if (const QList<QByteArray> words = line.simplified().split(' '); words.value(0) == "nameserver")
-                    addresses << QHostAddress(QString::fromLatin1(words.value(1)));
-        if (addresses.isEmpty())
-            addresses << QHostAddress(QHostAddress::LocalHost); // the resolver's own default
-        const QString ip = QStandardPaths::findExecutable("ip", {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
-        for (const QHostAddress& address : addresses) {
-            if (!address.isLoopback())
-                QProcess::execute(ip, {"address", "add", address.toString(), "dev", "lo"});
-            auto* socket = new QUdpSocket;
-            sockets_.emplace_back(socket);
-            if (!socket->bind(address, 53))
-                return QStringLiteral("cannot serve names at %1: %2").arg(address.toString(), socket->errorString());
-            QObject::connect(socket, &QUdpSocket::readyRead, socket, [this, socket] {
-                while (socket->hasPendingDatagrams()) {
-                    socket->receiveDatagram();
-                    ++queries_;
-                }
-            });
-        }
-        return {};
-    }
-    int queries() const { return queries_; }
-
-private:
-    std::vector<std::unique_ptr<QUdpSocket>> sockets_;
-    int queries_ = 0;
-};
-
 class HungLookup : public test::Launches {
 protected:
     void SetUp() override
@@ -230,21 +189,8 @@ protected:
         ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     }
 
-    // Runs xdotool on the display; what it printed.
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display.display());
-        process.setProcessEnvironment(environment);
-        process.start("xdotool", arguments);
-        EXPECT_TRUE(process.waitForFinished(20000 * testing_support::buildSlowdown));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
-
     testing_support::VirtualDisplay display;
-    HungNameServers nameServers;
+    testing_support::NameServers nameServers;
 };
 
 // Quit while the feed's host name is being looked up, and the lookup never ends: the windows
@@ -261,14 +207,7 @@ TEST_F(HungLookup, QuittingEndsTheProcess)
     ASSERT_TRUE(foundation::test::runEventLoopUntil([&] { return nameServers.queries() > 0; }))
         << "the feed's host name was never looked up";
 
-    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Zindle$"}).section('\n', 0, 0);
-    ASSERT_FALSE(window.isEmpty());
-    xdotool({"windowfocus", "--sync", window, "key", "ctrl+q"});
-    EXPECT_TRUE(foundation::test::runEventLoopUntil([&] { return first.state() == QProcess::NotRunning; },
-                                                    testing_support::scaledForBuild(std::chrono::seconds(2))))
-        << "still running after the quit";
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0) << errors.text().toStdString();
+    quit(first, errors, display.display(), testing_support::scaledForBuild(std::chrono::seconds(2)));
     EXPECT_FALSE(errors.text().contains("The update check")) << "the check had not ended";
 }
 

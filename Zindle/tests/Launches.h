@@ -6,6 +6,7 @@
 #include "platform/foundation/tests/EventLoopWait.h"
 #include "testing/BuildSlowdown.h"
 #include "testing/FeedServer.h"
+#include "testing/StandardError.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,28 @@ protected:
         EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     }
 
+    /// Types keys (xdotool's names) into the visible window titled title (a regular expression,
+    /// matched whole) on an X display, as a user with that window in front does: the window is
+    /// waited for and given the keyboard's focus, then the keys are typed.
+    void typeInto(const QString& x11Display, const QString& title, const QStringList& keys)
+    {
+        xdotool(x11Display, {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$", "windowfocus", "--sync", "%1"});
+        xdotool(x11Display, QStringList{"key"} + keys); // named no window: the focused one, as from the keyboard
+    }
+
+    /// Quits the application as a user does, with Ctrl+Q in its window on an X display, and
+    /// checks that it ended within the time given, normally and with status 0 (errors: what it
+    /// wrote, for the report).
+    void quit(QProcess& application, testing_support::StandardError& errors, const QString& x11Display,
+              std::chrono::milliseconds within)
+    {
+        typeInto(x11Display, "Zindle", {"ctrl+q"});
+        EXPECT_TRUE(foundation::test::runEventLoopUntil([&] { return application.state() == QProcess::NotRunning; }, within))
+            << "still running after the quit";
+        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(application.exitCode(), 0) << errors.text().toStdString();
+    }
+
     QString socket() const { return runtime.filePath("zindle.socket"); }
     // The next launchFirst waits for a socket newer than the one there now (a second's margin
     // from the clock would take a socket made less than a second ago for the new one).
@@ -164,6 +187,17 @@ protected:
     static constexpr const char* systemCertificateAuthorities = "/etc/ssl/certs/ca-certificates.crt";
 
 private:
+    static void xdotool(const QString& x11Display, const QStringList& arguments)
+    {
+        QProcess xdotool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", x11Display);
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start("xdotool", arguments);
+        EXPECT_TRUE(xdotool.waitForFinished(20000 * testing_support::buildSlowdown)) << arguments.join(' ').toStdString();
+        EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+    }
+
     // The exit code of a launch whose private /tmp could not be made.
     static constexpr int privateTmpRefused = 125;
 

@@ -36,6 +36,18 @@ void retire(QSocketNotifier*& notifier)
     notifier = nullptr;
 }
 
+// Set once a transfer went before its host-name lookup ended (CURLOPT_QUICK_EXIT lets the
+// lookup's thread run on by itself, and nothing tells when it ends).
+bool lookupLetRun = false;
+
+// Whether easy has not got past its host-name lookup: libcurl notes the lookup's end before it
+// connects (at once for an address such as 127.0.0.1, or a name it knows already).
+bool lookupUnfinished(CURL* easy)
+{
+    curl_off_t lookedUp = 0;
+    return curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp) != CURLE_OK || lookedUp == 0;
+}
+
 } // namespace
 
 CurlMulti& CurlMulti::ofTheApplication()
@@ -67,6 +79,7 @@ CurlMulti::CurlMulti() : QObject(QCoreApplication::instance()), multi_(curl_mult
 
 CurlMulti::~CurlMulti()
 {
+    lookupLetRun = lookupLetRun || lookingUp();
     for (const auto& [easy, done] : transfers_)
         curl_multi_remove_handle(multi_, easy);
     // The transfers' owners may go with their done: only once libcurl let go of them.
@@ -132,11 +145,25 @@ void CurlMulti::reportEnded()
         const auto found = transfers_.find(easy);
         if (found == transfers_.end())
             continue;
+        // A lookup that failed has ended; one cut short (by the transfer's timeout) runs on.
+        if (result != CURLE_COULDNT_RESOLVE_HOST && result != CURLE_COULDNT_RESOLVE_PROXY && lookupUnfinished(easy))
+            lookupLetRun = true;
         auto done = std::move(found->second);
         transfers_.erase(found);
         curl_multi_remove_handle(multi_, easy);
         done(result);
     }
+}
+
+bool CurlMulti::lookupMayBeRunning()
+{
+    const CurlMulti* const multi = multiOfTheApplication().data();
+    return lookupLetRun || (multi && multi->lookingUp());
+}
+
+bool CurlMulti::lookingUp() const
+{
+    return std::any_of(transfers_.begin(), transfers_.end(), [](const auto& transfer) { return lookupUnfinished(transfer.first); });
 }
 
 } // namespace foundation

@@ -44,6 +44,13 @@ public:
     /// may own easy: it goes only once libcurl let go of easy.
     void add(CURL* easy, std::function<void(CURLcode)> done);
 
+    /// Whether a host-name lookup may still be running on a thread of libcurl's: a transfer
+    /// under way has not finished its own, or one ended or went (with its multi handle) before
+    /// its lookup did. Such a lookup cannot be stopped; libcurl lets its thread run on, unseen,
+    /// until the name server answers or the resolver gives up, so once true this stays true.
+    /// Main thread.
+    static bool lookupMayBeRunning();
+
 private:
     CurlMulti();
 
@@ -55,6 +62,7 @@ private:
     // transfers that ended.
     void act(curl_socket_t socket, int events);
     void reportEnded();
+    bool lookingUp() const;
 
     // The notifiers of a socket, children of this; null where libcurl does not wait for that.
     struct Watch {

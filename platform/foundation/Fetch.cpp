@@ -341,4 +341,6 @@ void fetch(const QUrl& url, std::function<void(FetchResult)> completion, std::ch
     });
 }
 
+bool hostLookupMayBeRunning() { return CurlMulti::lookupMayBeRunning(); }
+
 } // namespace foundation

@@ -103,4 +103,10 @@ void fetch(const QUrl& url, std::function<void(FetchResult)> completion,
            std::chrono::milliseconds timeout = defaultFetchTimeout, qint64 sizeLimit = defaultFetchSizeLimit,
            RedirectCheck redirectCheck = {});
 
+/// Whether the host-name lookup of a request may still be running, on a thread that nothing can
+/// stop or wait for: a request under way has not got past its own, or one ended (timed out) or
+/// went with its application object before its lookup did. Once true, it stays true: the end of
+/// such a lookup is never seen. For a program deciding how to end. Main thread.
+bool hostLookupMayBeRunning();
+
 } // namespace foundation
