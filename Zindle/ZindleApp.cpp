@@ -58,6 +58,8 @@ ZindleApp::ZindleApp(ControllerFactory makeController)
     menu_->addSeparator();
     QAction* quit = menu_->addAction(localized("Quit Zindle"));
     quit->setShortcut(QKeySequence::Quit);
+    // From any of the application's windows (the update dialog too), as the menu's name says.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QAction::triggered, [] { QCoreApplication::quit(); });
 }
 

@@ -160,13 +160,13 @@ protected:
         xdotool(x11Display, QStringList{"key"} + keys); // named no window: the focused one, as from the keyboard
     }
 
-    /// Quits the application as a user does, with Ctrl+Q in its window on an X display, and
-    /// checks that it ended within the time given, normally and with status 0 (errors: what it
-    /// wrote, for the report).
+    /// Quits the application as a user does, with Ctrl+Q in its window titled window on an X
+    /// display, and checks that it ended within the time given, normally and with status 0
+    /// (errors: what it wrote, for the report).
     void quit(QProcess& application, testing_support::StandardError& errors, const QString& x11Display,
-              std::chrono::milliseconds within)
+              std::chrono::milliseconds within, const QString& window = QStringLiteral("Zindle"))
     {
-        typeInto(x11Display, "Zindle", {"ctrl+q"});
+        typeInto(x11Display, window, {"ctrl+q"});
         EXPECT_TRUE(foundation::test::runEventLoopUntil([&] { return application.state() == QProcess::NotRunning; }, within))
             << "still running after the quit";
         EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);

@@ -196,7 +196,7 @@ TEST_F(Quit, HandsWhatWasCopiedToTheClipboardManager)
     typeInto(display.display(), "Zindle Update", {"Tab", "ctrl+a", "ctrl+c"});
     ASSERT_TRUE(foundation::test::runEventLoopUntil([&] { return manager.clipboardOwned(); }))
         << "the notes were never copied";
-    quit(first, errors, display.display(), testing_support::scaledForBuild(std::chrono::seconds(10)));
+    quit(first, errors, display.display(), testing_support::scaledForBuild(std::chrono::seconds(10)), "Zindle Update");
     EXPECT_EQ(manager.saveRequests(), 1) << "the clipboard manager was never asked to save the clipboard";
     EXPECT_EQ(manager.savedText(), notes.toUtf8());
 }
