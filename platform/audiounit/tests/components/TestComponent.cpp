@@ -43,6 +43,7 @@ enum class Fault {
                        // resource fault hold terminal controls (hostileText)
     unfinishedAtExit,  // a sound effect whose library's static teardown, after the result, writes
                        // "zz" where the validator's report goes, without a line end
+    wrongLatency,      // a sound effect that reports a latency of 10 ms, which its output does not have
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
 
@@ -132,6 +133,8 @@ public:
 
     AudioBusArray& inputBusses() override { return inputs_; }
     AudioBusArray& outputBusses() override { return outputs_; }
+
+    double latency() const override { return fault == Fault::wrongLatency ? 0.01 : 0.0; }
 
     std::optional<SampleRateRange> supportedSampleRates() const override
     {
