@@ -41,6 +41,7 @@ struct RenderSummary {
     bool carrierResampled = false;
     bool carrierLooped = false;
     SignalReport output;
+    std::size_t latencyFrames = 0; // the effect's latency, rendered past the voice and dropped from the start
     double renderSeconds = 0.0;  // reading the inputs as they are rendered, the render calls, writing
     double totalSeconds = 0.0;   // opening the inputs, loading the effect, rendering
 };
