@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -92,16 +91,10 @@ std::vector<float> renderPulse(double rate, const Settings& settings, au::FrameC
     unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
     unit.setMaximumFramesToRender(block);
     unit.allocateRenderResources();
-    std::vector<float> carrier(frames, 0.0f);
-    const double halfWidth = 0.00025 * rate;
-    for (std::size_t i = 0; i < frames && pulsed; ++i) {
-        const double offset = (static_cast<double>(i) - static_cast<double>(pulseAt)) / halfWidth;
-        if (std::fabs(offset) < 1.0)
-            carrier[i] = static_cast<float>(0.25 * (1.0 + std::cos(std::numbers::pi * offset)));
-    }
     TestHost host(unit);
     host.setInput(0, {dsp::test::whiteNoise(static_cast<int>(frames), 0.3)});
-    host.setInput(1, {carrier});
+    if (pulsed)
+        host.setInput(1, {dsp::test::raisedCosinePulse(static_cast<int>(frames), double(pulseAt), 0.00025 * rate)});
     std::vector<float> output;
     while (output.size() < frames) {
         const auto count = static_cast<au::FrameCount>(std::min<std::size_t>(block, frames - output.size()));

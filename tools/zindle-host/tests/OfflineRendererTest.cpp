@@ -134,7 +134,8 @@ TEST_F(OfflineRendererTest, TheLatencyIsRenderedPastTheVoiceAndDroppedFromTheSta
         AudioDataReader carrierReader(carrier);
         LoopResampler carrierLoop(carrierReader, carrier.frames(), carrier.sampleRate, "carrier");
         compensated = renderer.render(
-            voiceReader, carrierLoop, {{1000, ProbeUnit::gainAddress, 0.0f, false}, {1100, ProbeUnit::gainAddress, 0.0f, true}},
+            voiceReader, carrierLoop,
+            {{1000, ProbeUnit::gainAddress, 0.0f, false}, {1100, ProbeUnit::gainAddress, 0.0f, true}},
             [](au::ParameterAddress, au::AUValue) { ADD_FAILURE() << "a set past the voice's end"; },
             [this](const float* const* channels, std::size_t frames) {
                 out0.insert(out0.end(), channels[0], channels[0] + frames);

@@ -22,7 +22,6 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -168,14 +167,9 @@ TEST_F(HostProgram, TheOutputLinesUpWithTheVoice)
     const auto output = directory / "out.wav";
     for (const int rate : {48000, 96000}) {
         // A second and a half of buzz; the carrier silent but for a pulse 0.5 ms wide at 1 s.
-        const auto voice = directory.writeAudio("voice.wav", test::makeAudio(rate, {dsp::test::sawtooth(3 * rate / 2, 110.0, rate)}));
-        std::vector<float> pulse(3 * static_cast<std::size_t>(rate) / 2, 0.0f);
-        const double halfWidth = 0.00025 * rate;
-        for (std::size_t i = 0; i < pulse.size(); ++i) {
-            const double offset = (static_cast<double>(i) - rate) / halfWidth;
-            if (std::fabs(offset) < 1.0)
-                pulse[i] = static_cast<float>(0.25 * (1.0 + std::cos(std::numbers::pi * offset)));
-        }
+        const auto voice =
+            directory.writeAudio("voice.wav", test::makeAudio(rate, {dsp::test::sawtooth(3 * rate / 2, 110.0, rate)}));
+        const auto pulse = dsp::test::raisedCosinePulse(3 * rate / 2, rate, 0.00025 * rate);
         const auto carrier = directory.writeAudio("carrier.wav", test::makeAudio(rate, {pulse}));
         for (const auto& [mode, settings] : modes) {
             SCOPED_TRACE(std::string(mode) + " at " + std::to_string(rate) + " Hz");
@@ -189,13 +183,13 @@ TEST_F(HostProgram, TheOutputLinesUpWithTheVoice)
             const auto peakAt = static_cast<double>(
                 std::max_element(left.begin(), left.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); })
                 - left.begin());
-            std::printf("%s %d: %.3f ms\n", mode, rate, (peakAt - rate) * 1000.0 / rate);
             EXPECT_NEAR(peakAt / rate, 1.0, 0.001) << result.out;
         }
     }
 
     // 10 ms of voice against a steady chord.
-    const auto shortVoice = directory.writeAudio("short.wav", test::makeAudio(48000, {dsp::test::sawtooth(480, 110.0, 48000)}));
+    const auto shortVoice =
+        directory.writeAudio("short.wav", test::makeAudio(48000, {dsp::test::sawtooth(480, 110.0, 48000)}));
     const auto chord = directory.writeAudio("chord.wav", makeCarrierChord(48000, 1.0));
     const auto result = runProgram({"render", shortVoice.string(), chord.string(), "-o", output.string()}, directory);
     ASSERT_EQ(result.exitCode, 0) << result.err;
