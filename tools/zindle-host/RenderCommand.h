@@ -48,7 +48,8 @@ struct RenderSummary {
 
 /// Renders options.voice against options.carrier through the installed effect, with the
 /// settings and automation, into options.output (which appears whole or not at all), block by
-/// block as the inputs are read: its memory does not grow with the voice's length. The carrier
+/// block as the inputs are read: its memory does not grow with the voice's length. The
+/// effect's latency with the settings is compensated (OfflineRenderer::render). The carrier
 /// is read through once first. A progress bar goes to console.err when console.progress.
 /// Throws HostError; usage, before anything is read, when the output is one of the inputs (the
 /// same file by any name, of any kind) or the voice and the carrier are the same pipe;
