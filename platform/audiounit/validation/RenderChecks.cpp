@@ -31,8 +31,8 @@ constexpr float passThroughTolerance = 1e-6f;
 // The latency check: a pulse 0.5 ms wide, 0.1 s into the render (past any effect's settling),
 // looked for in the second after it. A reported latency within 1 ms of the delay measured
 // passes: a host that compensates by it leaves the output that close to its input, closer
-// than a listener tells apart, while a pulse is placed far more exactly than that (to a
-// frame or two, its width spread by the effect's filters).
+// than a listener tells apart, while the pulse's peak is found far closer than that (an
+// effect's filters move it by a part of the pulse's width at most).
 constexpr double pulseAtSeconds = 0.1;
 constexpr double pulseHalfWidthSeconds = 0.00025;
 constexpr double pulseSearchSeconds = 1.0;
