@@ -87,23 +87,17 @@ LPCVocoderProcessor::LPCVocoderProcessor(float sampleRate)
     const auto latency = hostRateShifter.inputLatency() + hostRateShifter.outputLatency();
     delayLine_.assign(static_cast<std::size_t>(latency + maxFrameLength), 0.0f);
 
-    // Converted only once known to fit, so that no rate, however odd, reaches undefined behaviour.
-    const float frameSamples = sampleRate_ * frameSeconds;
-    const int frames =
-        frameSamples >= 1.0f ? static_cast<int>(std::min(frameSamples, static_cast<float>(maxFrameLength))) : 0;
-    frameLength_ = std::clamp(frames, 1, maxFrameLength);
+    frameLength_ = frameLengthAt(sampleRate_);
     // Frame A is complete when B is half way, and B when A has come N - N/2 further: each
     // first half covers the samples read until the other frame is complete. A one-sample
-    // frame has no halves.
+    // frame has no halves (and its window's one sample is 0).
     firstHalfA_ = frameLength_ > 1 ? frameLength_ - frameLength_ / 2 : 1;
     firstHalfB_ = frameLength_ > 1 ? frameLength_ / 2 : 1;
-    if (frames >= 1) {
-        const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(frameLength_);
-        float x = 0.0f;
-        for (int i = 0; i < frameLength_; ++i) {
-            window_[i] = 0.5f - 0.5f * std::cos(x);
-            x += step;
-        }
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(frameLength_);
+    float x = 0.0f;
+    for (int i = 0; i < frameLength_; ++i) {
+        window_[i] = 0.5f - 0.5f * std::cos(x);
+        x += step;
     }
     computeFilters();
 }
@@ -114,6 +108,29 @@ LPCVocoderProcessor::LPCVocoderProcessor(float sampleRate, int largestBlock) : L
 }
 
 LPCVocoderProcessor::~LPCVocoderProcessor() = default;
+
+int LPCVocoderProcessor::frameLengthAt(float sampleRate)
+{
+    // Converted only once known to fit, so that no rate, however odd, reaches undefined behaviour.
+    const float frameSamples = sampleRate * frameSeconds;
+    const int frames =
+        frameSamples >= 1.0f ? static_cast<int>(std::min(frameSamples, static_cast<float>(maxFrameLength))) : 0;
+    return std::clamp(frames, 1, maxFrameLength);
+}
+
+double LPCVocoderProcessor::latencySeconds(float sampleRate, float formantShiftCents, bool crushed)
+{
+    if (!(sampleRate > 0.0f))
+        return 0.0;
+    // A carrier sample is read into a frame that is filtered once complete and read out over
+    // the next frame's time: a frame's length at the rate that runs it. Before that, while the
+    // voice is shifted (as setFormantShift decides it), the carrier waits in its delay line,
+    // in host samples, for the voice to come out of the shifter.
+    const double frame = frameLengthAt(sampleRate) / static_cast<double>(crushed ? crushSampleRate : sampleRate);
+    const bool shifted = formantShiftCents / 100.0f != 0.0f;
+    const double carrier = shifted ? VoiceProcessor::delayAt(sampleRate) / static_cast<double>(sampleRate) : 0.0;
+    return frame + carrier;
+}
 
 void LPCVocoderProcessor::prepare(int largestBlock)
 {

@@ -30,6 +30,18 @@ public:
     static constexpr int maxFrameLength = 1600;
     static constexpr float crushSampleRate = 31250.0f;
 
+    /// The samples of a frame at sampleRate, 16.33 ms of it (at least 1, at most maxFrameLength).
+    /// Crushed, the frame keeps its length and runs at crushSampleRate. Pure; any thread.
+    static int frameLengthAt(float sampleRate);
+    /// The vocoder's delay in seconds, from a carrier sample to the output it makes, at sampleRate
+    /// with a formant shift of formantShiftCents and crush on or off: one frame at the
+    /// processing rate, plus, while the shift is not 0, the host-rate formant shifter's delay
+    /// (the carrier's delay line), as a vocoder has it whose shift was set with crush off (as
+    /// its owner hands a new one its settings). 0 for a rate that is not positive. Pure, from
+    /// the settings alone, so that another thread can tell the delay without touching a vocoder
+    /// that the render thread runs; any thread.
+    static double latencySeconds(float sampleRate, float formantShiftCents, bool crushed);
+
     explicit LPCVocoderProcessor(float sampleRate);
     /// Constructs and prepares for blocks of up to largestBlock frames.
     LPCVocoderProcessor(float sampleRate, int largestBlock);

@@ -18,6 +18,10 @@ int samplesIn(float sampleRate, double seconds)
     return samples >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(samples);
 }
 
+// The analysis block (20 ms) and the interval between blocks (8 ms), in samples.
+int blockSamples(float sampleRate) { return samplesIn(sampleRate, 0.02); }
+int intervalSamples(float sampleRate) { return samplesIn(sampleRate, 0.008); }
+
 } // namespace
 
 VoiceProcessor::VoiceProcessor(float sampleRate) { setSampleRate(sampleRate); }
@@ -33,7 +37,19 @@ void VoiceProcessor::prepare(float sampleRate, int largestBlock)
 
 void VoiceProcessor::setSampleRate(float sampleRate)
 {
-    shifter_.configure(1, samplesIn(sampleRate, 0.02), samplesIn(sampleRate, 0.008), true);
+    shifter_.configure(1, blockSamples(sampleRate), intervalSamples(sampleRate), true);
+}
+
+int VoiceProcessor::delayAt(float sampleRate)
+{
+    const int block = blockSamples(sampleRate);
+    const int interval = intervalSamples(sampleRate);
+    // The engine takes a block of 4 samples or more with an interval inside it; otherwise it
+    // stays unconfigured and passes the samples straight through. Its analysis and synthesis
+    // offsets both sit at the block's centre, so the two latencies add up to a block and the
+    // interval of split computation.
+    const bool configured = block >= 4 && interval > 0 && interval < block;
+    return configured ? block + interval : 0;
 }
 
 void VoiceProcessor::setSemitoneShift(float semitones)

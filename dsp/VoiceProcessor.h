@@ -42,6 +42,10 @@ public:
     /// samples pass unchanged and both latencies are 0.
     void formantShift(float* samples, int count) noexcept;
 
+    /// The delay through a shifter at sampleRate, its input and output latencies added, as one
+    /// configured for that rate has them; worked out without making one. Pure; any thread.
+    static int delayAt(float sampleRate);
+
     /// Samples between an input sample and the analysis that first sees all of it.
     int inputLatency() const;
     /// Samples from that analysis to the output, including the interval of split computation.

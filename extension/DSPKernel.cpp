@@ -184,6 +184,15 @@ float DSPKernel::parameterValue(std::uint64_t address) const
     return address < parameterCount ? paramValues_[address].load(std::memory_order_relaxed) : 0.0f;
 }
 
+double DSPKernel::latency(double sampleRate) const
+{
+    // The values as the render side converts them; only the shift and crush move the delay.
+    Parameters settings;
+    for (const std::uint64_t address : {A::formantShift, A::crush})
+        kernelParameterAt[address]->store(settings, parameterValue(address));
+    return Vocoder::latencySeconds(static_cast<float>(sampleRate), settings.formantShift, settings.crush);
+}
+
 std::array<float, 3> DSPKernel::meterDb() const
 {
     return {meterDb_[0].load(std::memory_order_relaxed), meterDb_[1].load(std::memory_order_relaxed),

@@ -90,6 +90,11 @@ public:
     /// Any thread: the last value set for an address, before conversion; 0 above 14.
     float parameterValue(std::uint64_t address) const;
 
+    /// Any thread (hosts ask on the main thread): the vocoder's delay in seconds at sampleRate
+    /// with the last value set of each parameter (pending ones included), worked out from
+    /// those values, never read from the vocoder, which is the render thread's.
+    double latency(double sampleRate) const;
+
     // --- Rendering (render thread) ---
 
     /// One segment. inputs[0] is the mono voice (the vocoder may process it in place),

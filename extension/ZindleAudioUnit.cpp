@@ -30,6 +30,13 @@ ZindleAudioUnit::ZindleAudioUnit(const au::ComponentDescription& componentDescri
 
 ZindleAudioUnit::~ZindleAudioUnit() = default;
 
+double ZindleAudioUnit::latency() const
+{
+    // The vocoder's real delay for the settings, so that a host that compensates by it lines
+    // the output up with its inputs.
+    return kernel_.latency(outputs_[0].format().sampleRate());
+}
+
 std::span<const au::ChannelCapability> ZindleAudioUnit::channelCapabilities() const
 {
     return channelCapabilityPairs;

@@ -30,7 +30,9 @@ public:
     au::AudioBusArray& inputBusses() override { return inputs_; }
     au::AudioBusArray& outputBusses() override { return outputs_; }
 
-    double latency() const override { return 0.02; }
+    /// Any thread (hosts ask on the main thread): the vocoder's delay at the output's rate with
+    /// the parameter values last set; it moves with the formant shift and crush.
+    double latency() const override;
     std::span<const au::ChannelCapability> channelCapabilities() const override;
     /// minimumSampleRate to maximumSampleRate: the rates hosts run effects at. The vocoder's
     /// windows and transforms grow with the rate, so a rate far beyond would cost gigabytes.

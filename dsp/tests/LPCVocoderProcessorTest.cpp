@@ -63,6 +63,7 @@ TEST(LPCVocoderProcessor, FrameLengthFollowsTheHostRate)
     for (const auto& c : cases) {
         LPCVocoderProcessor vocoder(c.sampleRate);
         EXPECT_EQ(vocoder.frameLength(), c.frameLength) << c.sampleRate;
+        EXPECT_EQ(LPCVocoderProcessor::frameLengthAt(c.sampleRate), c.frameLength) << c.sampleRate;
         EXPECT_EQ(vocoder.framePositionA(), 0);
         EXPECT_EQ(vocoder.framePositionB(), c.frameLength / 2);
         const auto& shifter = vocoder.formantShifter();

@@ -42,6 +42,19 @@ inline std::vector<float> sawtooth(int n, double frequency, double sampleRate, d
     return x;
 }
 
+/// Silence but for one raised-cosine pulse of the given peak, centred on sample centre and
+/// halfWidth samples wide each side of it: a click whose place a delay moves.
+inline std::vector<float> raisedCosinePulse(int n, double centre, double halfWidth, double amplitude = 0.5)
+{
+    std::vector<float> x(static_cast<std::size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        const double offset = (i - centre) / halfWidth;
+        if (std::fabs(offset) < 1.0)
+            x[i] = static_cast<float>(0.5 * amplitude * (1.0 + std::cos(std::numbers::pi * offset)));
+    }
+    return x;
+}
+
 /// A vowel-like test voice: a pulse train through two-pole resonators in series.
 inline std::vector<float> resonantPulseVoice(int n, double pitch, double sampleRate,
                                              const std::vector<double>& formants,

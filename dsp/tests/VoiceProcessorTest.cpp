@@ -153,6 +153,18 @@ INSTANTIATE_TEST_SUITE_P(RatesAndShifts, VoiceProcessorShift,
                                            ShiftCase{44100.0f, 700.0, 12.0f}, ShiftCase{31250.0f, 600.0, -12.0f},
                                            ShiftCase{48000.0f, 500.0, 7.0f}));
 
+// The delay worked out from a rate alone is that of a shifter configured for it, on both sides
+// of the rate below which the engine stays unconfigured and at rates whose samples truncate.
+TEST(VoiceProcessor, TheDelayAtARateIsThatOfAShifterAtIt)
+{
+    VoiceProcessor shifter(48000.0f);
+    for (const float rate : {150.0f, 199.0f, 200.0f, 201.0f, 250.0f, 8000.0f, 22050.0f, 31250.0f, 44100.0f, 48000.0f,
+                             88200.0f, 96000.0f, 176400.0f, 768000.0f}) {
+        shifter.setSampleRate(rate);
+        EXPECT_EQ(VoiceProcessor::delayAt(rate), shifter.inputLatency() + shifter.outputLatency()) << rate;
+    }
+}
+
 TEST(VoiceProcessor, SilenceBypassesAfterTwoBlocksAndSoundResumes)
 {
     VoiceProcessor shifter(48000.0f);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace zindle {
 namespace {
 
@@ -29,7 +33,7 @@ TEST(ZindleAudioUnit, NewUnitAsTheHostSeesIt)
     EXPECT_EQ(unit.inputBusses()[1].format(), au::AudioFormat::standard(44100.0, 1));
     EXPECT_EQ(unit.outputBusses()[0].format(), au::AudioFormat::standard(44100.0, 2));
 
-    EXPECT_DOUBLE_EQ(unit.latency(), 0.02);
+    EXPECT_DOUBLE_EQ(unit.latency(), 720.0 / 44100.0) << "one frame of the vocoder at 44100 Hz";
     const auto capabilities = unit.channelCapabilities();
     ASSERT_EQ(capabilities.size(), 2u);
     for (const auto& pair : capabilities) {
@@ -67,6 +71,125 @@ TEST(ZindleAudioUnit, RunsFromEightTo768Kilohertz)
         ASSERT_NE(unit.kernel().vocoder(), nullptr) << rate;
         unit.deallocateRenderResources();
     }
+}
+
+using Settings = std::vector<std::pair<std::uint64_t, float>>;
+
+// Output channel 0 of a unit at rate with the defaults, quality 0 and settings, in calls of
+// block frames: a steady noise voice against a carrier silent but, when pulsed, for a
+// raised-cosine pulse (peak 0.5, 0.5 ms wide) centred on frame pulseAt.
+std::vector<float> renderPulse(double rate, const Settings& settings, au::FrameCount block, std::size_t frames,
+                               std::size_t pulseAt, bool pulsed)
+{
+    ZindleAudioUnit unit;
+    test::pushDefaults(unit);
+    unit.setParameter(A::quality, 0.0f);
+    for (const auto& [address, value] : settings)
+        unit.setParameter(address, value);
+    for (std::size_t bus = 0; bus < 2; ++bus)
+        unit.inputBusses()[bus].setFormat(au::AudioFormat::standard(rate, 1));
+    unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
+    unit.setMaximumFramesToRender(block);
+    unit.allocateRenderResources();
+    TestHost host(unit);
+    host.setInput(0, {dsp::test::whiteNoise(static_cast<int>(frames), 0.3)});
+    if (pulsed)
+        host.setInput(1, {dsp::test::raisedCosinePulse(static_cast<int>(frames), double(pulseAt), 0.00025 * rate)});
+    std::vector<float> output;
+    while (output.size() < frames) {
+        const auto count = static_cast<au::FrameCount>(std::min<std::size_t>(block, frames - output.size()));
+        EXPECT_EQ(host.render(count), au::status::ok);
+        const auto rendered = host.output(0);
+        output.insert(output.end(), rendered.begin(), rendered.end());
+    }
+    return output;
+}
+
+// The latency the unit reports is its vocoder's delay, to the sample, at each rate and with
+// each setting that moves it: a pulse in the carrier comes out (where what it changed in the
+// output peaks) that long after it went in, and no sooner. Only the vocoder's two half-band
+// filters, on the carrier and on the output, hold it up by their group delay as well: 2.3
+// samples at the rate that runs them, 31250 Hz when crushed. Quality 0 makes the voice's
+// envelope flat, so that the voice's own filter, whose phase is the sound and not a delay,
+// does not move the peak. Crushed, the vocoder runs a call of n frames in floor(n x 31250 /
+// rate) samples; calls whose frames that rate divides evenly (882 at 44100 Hz, 384 at 48000
+// and 96000) keep its time that of the host.
+TEST(ZindleAudioUnit, ReportsTheDelayItHasToTheSample)
+{
+    const struct {
+        double rate;
+        au::FrameCount block;
+    } rates[] = {{44100.0, 882}, {48000.0, 384}, {96000.0, 384}};
+    const struct {
+        const char* name;
+        Settings settings;
+        double processingRate;
+    } cases[] = {
+        {"plain", {}, 0.0},
+        {"formant shift", {{A::formantShift, 300.0f}}, 0.0},
+        {"crush", {{A::crush, 1.0f}}, 31250.0},
+        {"formant shift and crush", {{A::formantShift, -200.0f}, {A::crush, 1.0f}}, 31250.0},
+    };
+    constexpr double halfBandDelays = 3.0; // samples at the processing rate, rounded up
+    for (const auto& [rate, block] : rates) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(rate)) + " Hz");
+            ZindleAudioUnit unit;
+            test::pushDefaults(unit);
+            for (const auto& [address, value] : c.settings)
+                unit.setParameter(address, value);
+            unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
+            const double reported = unit.latency() * rate;
+
+            const auto frames = static_cast<std::size_t>(0.4 * rate);
+            const auto pulseAt = static_cast<std::size_t>(0.2 * rate);
+            const auto with = renderPulse(rate, c.settings, block, frames, pulseAt, true);
+            const auto without = renderPulse(rate, c.settings, block, frames, pulseAt, false);
+            std::size_t peakAt = 0;
+            float peak = 0.0f;
+            for (std::size_t i = 0; i < frames; ++i) {
+                if (std::fabs(with[i] - without[i]) > peak) {
+                    peak = std::fabs(with[i] - without[i]);
+                    peakAt = i;
+                }
+            }
+            ASSERT_GT(peak, 0.01f) << "the pulse comes out";
+            const double late = static_cast<double>(peakAt) - static_cast<double>(pulseAt) - reported;
+            EXPECT_GE(late, -0.5);
+            EXPECT_LE(late, halfBandDelays * rate / (c.processingRate > 0.0 ? c.processingRate : rate));
+        }
+    }
+}
+
+// A host asking again gets the delay for the settings and the rate in force, pending values
+// too: the figure is worked out from them, not read from the vocoder.
+TEST(ZindleAudioUnit, TheLatencyMovesWithTheSettingsAndTheRate)
+{
+    ZindleAudioUnit unit;
+    test::pushDefaults(unit);
+    for (std::size_t bus = 0; bus < 2; ++bus)
+        unit.inputBusses()[bus].setFormat(au::AudioFormat::standard(48000.0, 1));
+    unit.outputBusses()[0].setFormat(au::AudioFormat::standard(48000.0, 2));
+    unit.allocateRenderResources();
+    constexpr double frame = 783.0, shifter = 960.0 + 384.0; // at 48000 Hz
+    const struct {
+        std::uint64_t address;
+        float value;
+        double latency;
+    } steps[] = {
+        {A::quality, 20.0f, frame / 48000.0},
+        {A::formantShift, 300.0f, (frame + shifter) / 48000.0},
+        {A::crush, 1.0f, frame / 31250.0 + shifter / 48000.0},
+        {A::formantShift, 0.0f, frame / 31250.0},
+        {A::crush, 0.0f, frame / 48000.0},
+    };
+    for (const auto& step : steps) {
+        unit.setParameter(step.address, step.value);
+        EXPECT_DOUBLE_EQ(unit.latency(), step.latency) << step.address << " = " << step.value;
+    }
+    unit.deallocateRenderResources();
+    unit.outputBusses()[0].setFormat(au::AudioFormat::standard(96000.0, 2));
+    EXPECT_DOUBLE_EQ(unit.latency(), 1567.0 / 96000.0);
 }
 
 TEST(ZindleAudioUnit, MaximumFramesLimitsTheRequests)

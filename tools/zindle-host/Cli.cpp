@@ -44,6 +44,10 @@ constexpr std::array commandHelp{
         and writes the effect's output as a 32-bit float WAV at the voice's sample rate
         (RF64, the WAV with 64-bit sizes, past 4 GiB).
         The carrier is resampled to the voice's rate and looped or cut to its length.
+        The effect's latency, as it reports it with the --set settings, is compensated:
+        the render goes on that long past the voice's end (the voice silent, the carrier
+        going on) and drops as much from the start, so the output lines up with the voice
+        and keeps its length; the summary says how much.
         Inputs: mono or stereo files in any format libsndfile reads (WAV, AIFF, FLAC, Ogg).
         Either may be a pipe (a named pipe, <(...), /dev/stdin), but not the same pipe both
         (it is read once); a carrier from one, which cannot be read again, is kept in memory
@@ -63,7 +67,9 @@ constexpr std::array commandHelp{
         Settings apply in the order given (a mode loads a preset that later ones may change).
     --automate <id>=<seconds>:<value>[,<seconds>:<value>...]
         From each time on the parameter holds its value, from that exact sample:
-        --automate formantShift=0:0,2.5:-1200 (times increase; later ones win).
+        --automate formantShift=0:0,2.5:-1200 (times increase; later ones win). Times count
+        from the voice's start. A point that changes the latency (formantShift, crush, a
+        mode) keeps the compensation the render began with.
     --block-size <frames>
         Frames per render call, 1 to 8192 (default 512).
 )"},

@@ -6,6 +6,7 @@
 #include "platform/audiounit/AudioFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -20,14 +21,24 @@ std::string secondsText(std::int64_t frame, double rate)
     return text;
 }
 
+// The effect's latency in whole frames at rate, as a host compensates it. A figure that is not
+// a positive number counts as none, and one past an hour as an hour, which no frame count
+// overflows.
+std::size_t latencyFrames(const au::AudioUnit& unit, double rate)
+{
+    constexpr double mostSeconds = 3600.0;
+    const double seconds = unit.latency();
+    return seconds > 0.0 ? static_cast<std::size_t>(std::llround(std::min(seconds, mostSeconds) * rate)) : 0;
+}
+
 } // namespace
 
 OfflineRenderer::OfflineRenderer(au::AudioUnit& unit, au::FrameCount blockSize) : unit_(unit), blockSize_(blockSize) {}
 
 std::size_t OfflineRenderer::outputChannelCount() const { return zindlehost::outputChannelCount(unit_); }
 
-void OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::vector<ScheduledChange> changes,
-                             const TreeSetter& setThroughTree, const Sink& sink, const Progress& progress)
+std::size_t OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::vector<ScheduledChange> changes,
+                                    const TreeSetter& setThroughTree, const Sink& sink, const Progress& progress)
 {
     const double rate = voice.sampleRate();
     prepareToRender(unit_, rate, voice.channelCount(), carrier.channelCount(), blockSize_);
@@ -35,6 +46,8 @@ void OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::v
         au::AudioUnit& unit;
         ~Deallocate() { unit.deallocateRenderResources(); }
     } deallocate{unit_};
+    // Asked once, with the buses at the render's rate and the starting settings in force.
+    const std::size_t latency = latencyFrames(unit_, rate);
 
     std::stable_sort(changes.begin(), changes.end(),
                      [](const ScheduledChange& a, const ScheduledChange& b) { return a.frame < b.frame; });
@@ -44,6 +57,7 @@ void OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::v
     };
     AudioData output = block(outputChannelCount());
     const std::vector<const float*> rendered = channelPointers(std::as_const(output));
+    std::vector<const float*> kept = rendered; // a call's output past the frames dropped
     std::vector<au::AudioBuffer> buffers(output.channelCount());
     // The next call's stretch of each input. The voice is read ahead a block: a call cut short
     // leaves the rest for the next.
@@ -56,12 +70,29 @@ void OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::v
     std::size_t held = 0; // frames of the voice in voiceBlock, from now on
     std::size_t next = 0; // first change not yet applied
     std::int64_t now = 0;
+    bool voiceEnded = false;
+    std::size_t tail = 0;        // frames still to render past the voice's end, once it is reached
+    std::size_t drop = latency; // output frames still to drop from the start
     for (;;) {
-        for (std::size_t c = 0; c < voiceTail.size(); ++c)
-            voiceTail[c] = voiceBlock.channels[c].data() + held;
-        held += voice.read(voiceTail.data(), blockSize_ - held);
-        if (held == 0)
-            break; // the voice's end, however long its header said it was
+        if (!voiceEnded) {
+            for (std::size_t c = 0; c < voiceTail.size(); ++c)
+                voiceTail[c] = voiceBlock.channels[c].data() + held;
+            held += voice.read(voiceTail.data(), blockSize_ - held);
+            if (held == 0) {
+                // The voice's end, however long its header said it was: the latency's worth of
+                // silence follows it, and no change is due any more.
+                voiceEnded = true;
+                tail = latency;
+                changes.erase(changes.begin() + static_cast<std::ptrdiff_t>(next), changes.end());
+                for (auto& channel : voiceBlock.channels)
+                    std::fill(channel.begin(), channel.end(), 0.0f);
+            }
+        }
+        if (voiceEnded) {
+            if (tail == 0)
+                break;
+            held = std::min<std::size_t>(blockSize_, tail);
+        }
 
         // Tree sets due by now go in before the call; the effect applies them at its start.
         // Render events due by now are late: they go first in this call's list.
@@ -97,15 +128,24 @@ void OfflineRenderer::render(SignalReader& voice, LoopResampler& carrier, std::v
         if (status != au::status::ok)
             throw HostError(ExitCode::effect, "the effect failed to render at " + secondsText(now, rate)
                                                   + " (status " + std::to_string(status) + ")");
-        sink(rendered.data(), frames);
+        const std::size_t dropped = std::min<std::size_t>(drop, frames);
+        drop -= dropped;
+        if (dropped < frames) {
+            for (std::size_t c = 0; c < kept.size(); ++c)
+                kept[c] = rendered[c] + dropped;
+            sink(kept.data(), frames - dropped);
+        }
 
         held -= frames;
         for (auto& channel : voiceBlock.channels)
             std::copy_n(channel.begin() + frames, held, channel.begin());
         now = end;
-        if (progress)
+        if (voiceEnded)
+            tail -= frames;
+        else if (progress)
             progress(static_cast<std::size_t>(now));
     }
+    return latency;
 }
 
 } // namespace zindlehost

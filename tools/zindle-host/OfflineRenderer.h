@@ -31,6 +31,8 @@ struct ScheduledChange {
 /// effect's render block in calls of at most blockSize frames, with parameter changes at their
 /// exact frames. Both inputs are read a call's stretch at a time and each stretch of output
 /// goes to the sink as it comes, so a render takes the same memory however long it is.
+/// As a music program bounces a track, it compensates the effect's latency: the output lines
+/// up with the voice and keeps its length.
 /// Offline, the calling thread is the render thread; it is also the thread that sets
 /// parameters between render calls (the main thread, where the effect's model lives).
 class OfflineRenderer {
@@ -46,13 +48,18 @@ public:
     std::size_t outputChannelCount() const;
 
     /// Sets the buses to the voice's rate with the voice's and the carrier's channel counts
-    /// (the carrier read at the voice's rate), allocates, renders the voice to its end,
-    /// deallocates. changes are applied in frame order (at one frame, sets through the tree
-    /// come before render events, each kind in the order given); changes at or past the end are
-    /// never due. Throws HostError (effect) when the effect refuses the formats or a render
-    /// call fails, and what the readers throw.
-    void render(SignalReader& voice, LoopResampler& carrier, std::vector<ScheduledChange> changes,
-                const TreeSetter& setThroughTree, const Sink& sink, const Progress& progress = {});
+    /// (the carrier read at the voice's rate), allocates, asks the effect its latency (with the
+    /// settings made before this call), renders the voice to its end and that many frames
+    /// past it (the voice silent, the carrier going on), deallocates. The sink gets the output
+    /// without as many frames from its start: as many frames as the voice has, each where its
+    /// voice frame went in. changes are applied in frame order (at one frame, sets through the
+    /// tree come before render events, each kind in the order given), their frames and those
+    /// of progress counted from the voice's start; changes at or past the voice's end are never
+    /// due, and one that moves the latency leaves the compensation as it began. Returns the
+    /// frames compensated. Throws HostError (effect) when the effect refuses the formats or a
+    /// render call fails, and what the readers throw.
+    std::size_t render(SignalReader& voice, LoopResampler& carrier, std::vector<ScheduledChange> changes,
+                       const TreeSetter& setThroughTree, const Sink& sink, const Progress& progress = {});
 
 private:
     au::AudioUnit& unit_;

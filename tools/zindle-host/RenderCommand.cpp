@@ -90,6 +90,16 @@ std::string line(const char* label, const SignalReport& signal, std::string note
            + "\n";
 }
 
+// "  latency  16.3 ms (783 frames) compensated": what the render moved the output by.
+std::string latencyLine(const RenderSummary& summary)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "  latency  %.1f ms (%zu frames) compensated\n",
+                  1000.0 * static_cast<double>(summary.latencyFrames) / summary.output.sampleRate,
+                  summary.latencyFrames);
+    return text;
+}
+
 // The output replaces whatever its name points at: when that is one of the inputs (by another
 // spelling, a link or a hard link; a file, a named pipe or a device), the render would destroy
 // what it reads. A pipe is read once: given as both inputs, each would get some of its bytes.
@@ -173,10 +183,11 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
     AudioFileWriter writer(options.output, rate, outputChannels);
     LevelMeter outputLevels;
 
+    RenderSummary summary;
     const auto renderStarted = Clock::now();
     {
         ProgressBar bar(console.err, console.progress, voiceFile.framesClaimed(), "rendering");
-        renderer.render(
+        summary.latencyFrames = renderer.render(
             voice, carrier, std::move(changes),
             [&](au::ParameterAddress address, au::AUValue value) {
                 effect.setParameter(*tree.parameter(address), value);
@@ -189,7 +200,6 @@ RenderSummary renderFiles(const RenderOptions& options, const Console& console)
     }
     writer.commit();
 
-    RenderSummary summary;
     summary.renderSeconds = secondsSince(renderStarted);
     summary.voice = report(options.voice, voice);
     summary.carrier = report(options.carrier, carrierMeter);
@@ -220,7 +230,7 @@ void printSummary(std::ostream& out, const RenderSummary& summary)
     // The paths are the user's, or a script's: any name may reach the terminal.
     out << "Rendered " << foundation::printable(summary.output.path.string()) << "\n"
         << line("voice", summary.voice) << line("carrier", summary.carrier, carrierNote)
-        << line("output", summary.output) << timing;
+        << line("output", summary.output) << latencyLine(summary) << timing;
 }
 
 } // namespace zindlehost

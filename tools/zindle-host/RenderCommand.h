@@ -41,13 +41,15 @@ struct RenderSummary {
     bool carrierResampled = false;
     bool carrierLooped = false;
     SignalReport output;
+    std::size_t latencyFrames = 0; // the effect's latency, rendered past the voice and dropped from the start
     double renderSeconds = 0.0;  // reading the inputs as they are rendered, the render calls, writing
     double totalSeconds = 0.0;   // opening the inputs, loading the effect, rendering
 };
 
 /// Renders options.voice against options.carrier through the installed effect, with the
 /// settings and automation, into options.output (which appears whole or not at all), block by
-/// block as the inputs are read: its memory does not grow with the voice's length. The carrier
+/// block as the inputs are read: its memory does not grow with the voice's length. The
+/// effect's latency with the settings is compensated (OfflineRenderer::render). The carrier
 /// is read through once first. A progress bar goes to console.err when console.progress.
 /// Throws HostError; usage, before anything is read, when the output is one of the inputs (the
 /// same file by any name, of any kind) or the voice and the carrier are the same pipe;

@@ -49,11 +49,13 @@ TEST(ValidatorTest, ASoundEffectPassesEveryCheck)
     EXPECT_THAT(report.output.back(), StartsWith("Verdict: PASSED ("));
     // Every named check ran: 12 render lines (3 rates x 4 frame counts) among them.
     for (const char* check : {"PASS  open", "PASS  description", "PASS  buses", "PASS  formats",
-                              "PASS  channel capabilities", "PASS  latency", "PASS  parameters",
+                              "PASS  channel capabilities", "PASS  latency:", "PASS  parameters",
                               "PASS  parameter 0 \"gain\"", "PASS  parameter 1 \"colour\"", "PASS  maximum frames",
                               "PASS  allocate 96000 Hz", "PASS  render 48000 Hz, 4096 frames",
                               "PASS  too many frames 44100 Hz", "PASS  bypass 96000 Hz",
-                              "PASS  allocate/deallocate cycle 48000 Hz"})
+                              "PASS  allocate/deallocate cycle 48000 Hz",
+                              "PASS  latency 96000 Hz: reports 0.000 ms; a pulse through the main input came out 0 "
+                              "frames later (0.000 ms), within 1 ms"})
         EXPECT_EQ(linesStarting(report.output, check).size(), 1u) << check;
     EXPECT_EQ(linesStarting(report.output, "PASS  render ").size(), 12u);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,6 +28,26 @@ constexpr std::size_t minimumCalls = 3;
 constexpr FrameCount edgeFrames = 512;
 // Samples that may differ this much still count as passed through unchanged.
 constexpr float passThroughTolerance = 1e-6f;
+// The latency check: a pulse 0.5 ms wide, 0.1 s into the render (past any effect's settling),
+// looked for in the second after it. A reported latency within 1 ms of the delay measured
+// passes: a host that compensates by it leaves the output that close to its input, closer
+// than a listener tells apart, while the pulse's peak is found far closer than that (an
+// effect's filters move it by a part of the pulse's width at most).
+constexpr double pulseAtSeconds = 0.1;
+constexpr double pulseHalfWidthSeconds = 0.00025;
+constexpr double pulseSearchSeconds = 1.0;
+constexpr double latencyToleranceSeconds = 0.001;
+// The pulse shows in the output when its peak stands this far above the level of everything
+// the pulse changed (RMS over the search), and above the floor of what is heard at all.
+constexpr float pulseCrest = 10.0f;
+constexpr float pulseFloor = 1e-4f;
+
+std::string milliseconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1000.0);
+    return text;
+}
 
 std::string rangeText(const SampleRateRange& range)
 {
@@ -98,6 +119,7 @@ void RenderChecks::checkRendering(double rate)
     guarded(report_, "too many frames " + at, [&] { checkTooManyFrames(harness, at); });
     guarded(report_, "bypass " + at, [&] { checkBypass(harness, rate, at); });
     guarded(report_, "allocate/deallocate cycle " + at, [&] { checkCycle(harness, at); });
+    guarded(report_, "latency " + at, [&] { checkLatency(rate, at); });
 }
 
 void RenderChecks::setRate(double rate)
@@ -322,6 +344,83 @@ void RenderChecks::checkCycle(RenderHarness& harness, const std::string& at)
                   status == status::ok
                       ? "deallocated (render refused), allocated again and rendered"
                       : "after allocating again, rendering returned status " + std::to_string(status));
+}
+
+// The latency the unit reports against the delay it has: a pulse through the side chain
+// (input bus 1) against steady noise on the main input, or through the main input of a unit
+// with no side chain, and the same render without the pulse, each from a fresh allocation.
+// Their difference is the pulse's way through the effect; where it peaks, the pulse came out.
+void RenderChecks::checkLatency(double rate, const std::string& at)
+{
+    const std::string name = "latency " + at;
+    // Asked as a host asks it: allocated at the rate.
+    unit_.allocateRenderResources();
+    const double reported = unit_.latency();
+    const bool sideChain = unit_.inputBusses().count() > 1;
+    std::vector<Input> steady(unit_.inputBusses().count(), Input::silence);
+    if (sideChain)
+        steady[0] = Input::noise;
+    std::vector<Input> pulsed = steady;
+    pulsed[sideChain ? 1 : 0] = Input::pulse;
+    const RenderHarness::Pulse pulse{std::llround(pulseAtSeconds * rate), pulseHalfWidthSeconds * rate};
+    const auto frames = static_cast<std::size_t>(pulse.centre + std::llround(pulseSearchSeconds * rate));
+
+    std::vector<float> with, without;
+    for (auto [inputs, output] : {std::pair{&pulsed, &with}, std::pair{&steady, &without}}) {
+        if (auto fault = renderFresh(*inputs, pulse, frames, *output)) {
+            report_.fail(name, *fault);
+            return;
+        }
+    }
+    std::size_t peakAt = 0;
+    float peak = 0.0f;
+    double energy = 0.0;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const float change = std::fabs(with[frame] - without[frame]);
+        if (!std::isfinite(change))
+            continue;
+        energy += double(change) * change;
+        if (change > peak) {
+            peak = change;
+            peakAt = frame;
+        }
+    }
+    const auto rms = static_cast<float>(std::sqrt(energy / double(frames)));
+    const std::string through = sideChain ? "a pulse through the side chain" : "a pulse through the main input";
+    const std::string stated = "reports " + milliseconds(reported);
+    if (!(peak >= pulseFloor && peak >= pulseCrest * rms)) {
+        report_.pass(name, stated + "; could not be measured: " + through + " does not show in the output");
+        return;
+    }
+    const auto delay = static_cast<std::int64_t>(peakAt) - pulse.centre;
+    const double measured = double(delay) / rate;
+    const bool close = std::isfinite(reported) && std::fabs(reported - measured) <= latencyToleranceSeconds;
+    const std::string tolerance = number(latencyToleranceSeconds * 1000.0) + " ms";
+    report_.check(close, name,
+                  stated + "; " + through + " came out " + counted(std::size_t(std::llabs(delay)), "frame", "frames")
+                      + (delay < 0 ? " before it went in" : " later") + " (" + milliseconds(measured) + "), "
+                      + (close ? "within " + tolerance : "more than " + tolerance + " apart"));
+}
+
+std::optional<std::string> RenderChecks::renderFresh(const std::vector<Input>& inputs, const RenderHarness::Pulse& pulse,
+                                                     std::size_t frames, std::vector<float>& output)
+{
+    unit_.deallocateRenderResources();
+    unit_.allocateRenderResources();
+    RenderHarness harness(unit_, maximumFrames_ + 1);
+    harness.pulse = pulse;
+    if (harness.outputChannels() == 0)
+        return "output bus 0 has no channel";
+    const FrameCount call = std::min<FrameCount>(512, maximumFrames_);
+    output.clear();
+    while (output.size() < frames) {
+        const auto count = static_cast<FrameCount>(std::min<std::size_t>(call, frames - output.size()));
+        if (const Status status = harness.render(count, inputs); status != status::ok)
+            return "a render call returned status " + std::to_string(status);
+        output.insert(output.end(), harness.output(0), harness.output(0) + count);
+    }
+    unit_.deallocateRenderResources();
+    return std::nullopt;
 }
 
 } // namespace au::validation

@@ -11,7 +11,8 @@ namespace au::validation {
 
 /// The unit at work: the maximum frames it keeps, then at each of the validator's sample
 /// rates allocation, rendering silence, noise and silence again at several frame counts, a
-/// call beyond the maximum, bypass and a deallocate / allocate cycle; then, for a unit that
+/// call beyond the maximum, bypass, a deallocate / allocate cycle and the latency it reports
+/// against the delay it has; then, for a unit that
 /// states the rates it runs at, rendering at both ends of that range and its refusal of the
 /// rates just beyond (the validator's rates outside the range are not tried). The unit is left
 /// deallocated.
@@ -45,6 +46,11 @@ private:
     void checkBypass(RenderHarness& harness, double rate, const std::string& at);
     static bool carries(const float* output, FrameCount frames, std::size_t bus, std::int64_t inputStart);
     void checkCycle(RenderHarness& harness, const std::string& at);
+    void checkLatency(double rate, const std::string& at);
+    /// Renders frames frames from a fresh allocation, each bus playing its input of inputs (the
+    /// pulse where pulse places it), into output: output channel 0. What went wrong, if anything.
+    std::optional<std::string> renderFresh(const std::vector<Input>& inputs, const RenderHarness::Pulse& pulse,
+                                           std::size_t frames, std::vector<float>& output);
 
     AudioUnit& unit_;
     ReportWriter& report_;

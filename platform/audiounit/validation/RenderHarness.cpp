@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <numbers>
 
 namespace au::validation {
 
@@ -35,9 +37,20 @@ RenderHarness::RenderHarness(AudioUnit& unit, FrameCount capacity) : unit_(unit)
 
 float RenderHarness::noiseInput(std::size_t bus, std::int64_t index) { return noiseAt(bus + 1, index); }
 
+float RenderHarness::pulseInput(std::int64_t index) const
+{
+    const double offset = static_cast<double>(index - pulse.centre) / pulse.halfWidth;
+    return std::fabs(offset) < 1.0 ? static_cast<float>(0.25 * (1.0 + std::cos(std::numbers::pi * offset))) : 0.0f;
+}
+
 Status RenderHarness::render(FrameCount frames, Input input)
 {
-    input_ = input;
+    return render(frames, std::vector<Input>(inputs_.size(), input));
+}
+
+Status RenderHarness::render(FrameCount frames, const std::vector<Input>& inputs)
+{
+    busInputs_ = inputs;
     for (std::size_t channel = 0; channel < outputs_.size(); ++channel) {
         std::fill(outputs_[channel].begin(), outputs_[channel].end(), 0.0f);
         outputBuffers_[channel] = {1, std::min(frames, capacity_) * std::uint32_t(sizeof(float)),
@@ -67,13 +80,19 @@ Status RenderHarness::pull(const AudioTimeStamp& time, FrameCount count, std::in
     if (count > capacity_)
         return status::tooManyFramesToProcess;
     auto& channels = inputs_[std::size_t(bus)];
+    const Input input = std::size_t(bus) < busInputs_.size() ? busInputs_[std::size_t(bus)] : Input::silence;
     const auto start = static_cast<std::int64_t>(time.sampleTime);
     std::size_t index = 0;
     for (AudioBuffer& buffer : list->span()) {
         if (!buffer.data)
             buffer.data = channels[index % channels.size()].data();
-        for (FrameCount i = 0; i < count; ++i)
-            buffer.data[i] = input_ == Input::noise ? noiseInput(std::size_t(bus), start + i) : 0.0f;
+        for (FrameCount i = 0; i < count; ++i) {
+            switch (input) {
+            case Input::silence: buffer.data[i] = 0.0f; break;
+            case Input::noise: buffer.data[i] = noiseInput(std::size_t(bus), start + i); break;
+            case Input::pulse: buffer.data[i] = pulseInput(start + i); break;
+            }
+        }
         buffer.dataByteSize = count * std::uint32_t(sizeof(float));
         ++index;
     }

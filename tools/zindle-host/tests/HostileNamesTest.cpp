@@ -250,7 +250,7 @@ TEST_F(HostileNames, ValidateShowsEveryNameAsEscapesAndTheRealVerdict)
         << result.out;
     // The NaN of 12 render checks, the 3 bypass checks it fails, the resource fault and the value
     // text that reads back as another value.
-    EXPECT_EQ(lines.back(), "Verdict: FAILED (17 of 35 checks failed)") << result.out;
+    EXPECT_EQ(lines.back(), "Verdict: FAILED (17 of 38 checks failed)") << result.out;
     for (const std::string& text : {
              "\nBundle " + shownComponents() + "Evil\\x1b[31mRed.component\n",
              std::string("\nFAIL  resources: Fonts/Test.ttf\\x1b]0;TITLE\\x07\\x1b[2K\\rPASS  Fonts/Test.ttf: "

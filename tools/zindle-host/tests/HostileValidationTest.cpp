@@ -15,7 +15,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -249,6 +251,39 @@ TEST_F(HostileValidation, AForkBombEndsWithValidateAndHoldsNothingOfTheCaller)
     const auto limit = std::chrono::steady_clock::now() + testing_support::scaledForBuild(std::chrono::seconds(10));
     while (bombMembersAlive(bomb) > 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// The latency an effect reports is checked against the delay it has, at each rate: the
+// product's (one vocoder frame with its default settings: 720 frames at 44100 Hz, 783 at
+// 48000, 1567 at 96000) passes, and an effect that reports 10 ms and has none fails.
+TEST_F(HostileValidation, TheLatencyReportedIsTheDelayMeasured)
+{
+    const Validation product = validateTheProduct();
+    EXPECT_TRUE(WIFEXITED(product.status) && WEXITSTATUS(product.status) == 0) << product.out;
+    const Validation lying = validate("wrongLatency");
+    EXPECT_TRUE(WIFEXITED(lying.status) && WEXITSTATUS(lying.status) == 1) << lying.out;
+    const struct {
+        int rate;
+        int frames;
+    } rates[] = {{44100, 720}, {48000, 783}, {96000, 1567}};
+    for (const auto& [rate, frames] : rates) {
+        SCOPED_TRACE(rate);
+        const std::string at = std::to_string(rate) + " Hz: reports ";
+        char reported[32];
+        std::snprintf(reported, sizeof reported, "%.3f ms", 1000.0 * frames / rate);
+        // The pulse comes out where the frame says, within what the line states.
+        const std::regex passed("\nPASS  latency " + at + reported
+                                + "; a pulse through the side chain came out ([0-9]+) frames later "
+                                  "\\([0-9.]+ ms\\), within 1 ms\n");
+        std::smatch measured;
+        ASSERT_TRUE(std::regex_search(product.out, measured, passed)) << product.out;
+        EXPECT_NEAR(std::stod(measured[1]), frames, 0.001 * rate);
+        EXPECT_NE(lying.out.find("\nFAIL  latency " + at
+                                 + "10.000 ms; a pulse through the main input came out 0 frames later (0.000 ms), "
+                                   "more than 1 ms apart\n"),
+                  std::string::npos)
+            << lying.out;
+    }
 }
 
 } // namespace

@@ -119,6 +119,43 @@ TEST_F(OfflineRendererTest, EventsAndTreeSetsMix)
     EXPECT_EQ(out(210), 211.0f * 8.0f);
 }
 
+// The effect's latency, asked once the starting settings are in, is rendered past the voice's
+// end, the voice silent and the carrier going on, and dropped from the output's start: the
+// output keeps the voice's length. Changes at or past the voice's end stay never due, and
+// progress counts the voice's frames.
+TEST_F(OfflineRendererTest, TheLatencyIsRenderedPastTheVoiceAndDroppedFromTheStart)
+{
+    unit.reportedLatency = 300.0 / 22050.0;
+    carrier.channels[0].resize(700);
+    std::size_t compensated = 0;
+    {
+        OfflineRenderer renderer(unit, 256);
+        AudioDataReader voiceReader(voice);
+        AudioDataReader carrierReader(carrier);
+        LoopResampler carrierLoop(carrierReader, carrier.frames(), carrier.sampleRate, "carrier");
+        compensated = renderer.render(
+            voiceReader, carrierLoop,
+            {{1000, ProbeUnit::gainAddress, 0.0f, false}, {1100, ProbeUnit::gainAddress, 0.0f, true}},
+            [](au::ParameterAddress, au::AUValue) { ADD_FAILURE() << "a set past the voice's end"; },
+            [this](const float* const* channels, std::size_t frames) {
+                out0.insert(out0.end(), channels[0], channels[0] + frames);
+                out1.insert(out1.end(), channels[1], channels[1] + frames);
+            },
+            [this](std::size_t done) { progress.push_back(done); });
+    }
+    EXPECT_EQ(compensated, 300u);
+    EXPECT_THAT(unit.calls, ElementsAre(Pair(0, 256), Pair(256, 256), Pair(512, 256), Pair(768, 232), Pair(1000, 256),
+                                        Pair(1256, 44)));
+    EXPECT_TRUE(unit.eventTimes.empty());
+    EXPECT_THAT(progress, ElementsAre(256, 512, 768, 1000));
+    ASSERT_EQ(out0.size(), 1000u);
+    ASSERT_EQ(out1.size(), 1000u);
+    for (std::size_t i = 0; i < 1000; ++i) {
+        ASSERT_EQ(out0[i], i < 700 ? voice.channels[0][i + 300] : 0.0f) << i;
+        ASSERT_EQ(out1[i], carrier.channels[0][(i + 300) % 700]) << i;
+    }
+}
+
 TEST_F(OfflineRendererTest, AFailedRenderCallIsAnEffectErrorAndDeallocates)
 {
     unit.failAtCall = 3;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -87,31 +88,59 @@ struct MidwaySettings {
     Settings settings;
 };
 
+/// zindle::ZindleAudioUnit with the plug-in's defaults, then settings (address, value) in
+/// order, its output bus at rate.
+inline void setUpUnit(zindle::ZindleAudioUnit& unit, const Settings& settings, double rate)
+{
+    zindle::test::pushDefaults(unit);
+    for (const auto& [address, value] : settings)
+        unit.setParameter(address, value);
+    unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
+}
+
+/// The latency the effect reports at rate with settings, in whole frames.
+inline std::size_t latencyFrames(const Settings& settings, double rate)
+{
+    zindle::ZindleAudioUnit unit;
+    setUpUnit(unit, settings, rate);
+    return static_cast<std::size_t>(std::llround(unit.latency() * rate));
+}
+
 /// What the effect gives for voice and carrier when a host drives zindle::ZindleAudioUnit in
-/// this process: the plug-in's defaults, then settings (address, value) in order, the buses
-/// at the voice's rate and shape, calls of blockSize frames (the last one shorter, one cut at
-/// the midway frame, if any, and its settings made before the next call), the carrier looped
-/// from its start. Both output channels.
+/// this process and bounces the output as a music program does: set up as setUpUnit does, the
+/// input buses at the voice's rate and shape, calls of blockSize frames (the last one of the
+/// voice shorter, one cut at the midway frame, if any, and its settings made before the next
+/// call), the carrier looped from its start; past the voice's end, its latency (asked once
+/// allocated) in calls of blockSize frames, the voice silent, and as many frames dropped from
+/// the start. Both output channels, as long as the voice.
 inline std::vector<std::vector<float>> renderInProcess(const AudioData& voice, const AudioData& carrier,
                                                        const Settings& settings, au::FrameCount blockSize = 512,
                                                        const std::optional<MidwaySettings>& midway = std::nullopt)
 {
     zindle::ZindleAudioUnit unit;
-    zindle::test::pushDefaults(unit);
-    for (const auto& [address, value] : settings)
-        unit.setParameter(address, value);
     const double rate = voice.sampleRate;
+    setUpUnit(unit, settings, rate);
     const auto channels = [](const AudioData& audio) { return static_cast<std::uint32_t>(audio.channelCount()); };
     unit.inputBusses()[0].setFormat(au::AudioFormat::standard(rate, channels(voice)));
     unit.inputBusses()[1].setFormat(au::AudioFormat::standard(rate, channels(carrier)));
-    unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
     unit.setMaximumFramesToRender(blockSize);
     unit.allocateRenderResources();
+    const auto latency = static_cast<std::size_t>(std::llround(unit.latency() * rate));
 
     zindle::test::TestHost host(unit);
-    host.setInput(0, voice.channels);
+    std::vector<std::vector<float>> voiceThenSilence = voice.channels;
+    for (auto& channel : voiceThenSilence)
+        channel.resize(voice.frames() + latency, 0.0f);
+    host.setInput(0, voiceThenSilence);
     host.setInput(1, carrier.channels);
     std::vector<std::vector<float>> output(2);
+    const auto renderCall = [&](std::size_t frames) {
+        EXPECT_EQ(host.render(static_cast<au::FrameCount>(frames)), au::status::ok);
+        for (std::size_t c = 0; c < 2; ++c) {
+            const auto block = host.output(c);
+            output[c].insert(output[c].end(), block.begin(), block.end());
+        }
+    };
     for (std::size_t done = 0; done < voice.frames();) {
         std::size_t frames = std::min<std::size_t>(blockSize, voice.frames() - done);
         if (midway && done < midway->frame)
@@ -119,13 +148,13 @@ inline std::vector<std::vector<float>> renderInProcess(const AudioData& voice, c
         if (midway && done == midway->frame)
             for (const auto& [address, value] : midway->settings)
                 unit.setParameter(address, value);
-        EXPECT_EQ(host.render(static_cast<au::FrameCount>(frames)), au::status::ok);
-        for (std::size_t c = 0; c < 2; ++c) {
-            const auto block = host.output(c);
-            output[c].insert(output[c].end(), block.begin(), block.end());
-        }
+        renderCall(frames);
         done += frames;
     }
+    for (std::size_t done = 0; done < latency; done += blockSize)
+        renderCall(std::min<std::size_t>(blockSize, latency - done));
+    for (auto& channel : output)
+        channel.erase(channel.begin(), channel.begin() + static_cast<std::ptrdiff_t>(latency));
     return output;
 }
 

@@ -37,6 +37,10 @@ public:
 
     void setPendingGain(float gain) { pending_.store(gain); }
 
+    /// What the probe says its latency is; its output has none.
+    double latency() const override { return reportedLatency; }
+    double reportedLatency = 0.0;
+
     au::InternalRenderBlock internalRenderBlock() override
     {
         return [this](au::RenderActionFlags& flags, const au::AudioTimeStamp& time, au::FrameCount frames,

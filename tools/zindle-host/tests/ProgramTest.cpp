@@ -152,6 +152,53 @@ TEST_F(HostProgram, RendersTheExampleAsTheUnitDoesInProcess)
     EXPECT_NE(rendered.channels, unautomated) << "the automation is heard";
 }
 
+// The render compensates the effect's latency as a music program's bounce does: a pulse in the
+// carrier comes out where it went in, against a steady buzz, at each rate and in each mode
+// that moves the latency (crushed, the vocoder runs at 31250 Hz whatever the host's rate). The
+// output keeps the voice's length, and its last frames are there: a voice shorter than the
+// latency renders to sound.
+TEST_F(HostProgram, TheOutputLinesUpWithTheVoice)
+{
+    const std::vector<std::pair<const char*, std::vector<std::string>>> modes{
+        {"plain", {}},
+        {"shifted", {"--set", "formantShift=300"}},
+        {"crushed", {"--set", "crush=1"}},
+        {"retro", {"--set", "mainMode=Retro"}},
+    };
+    const auto output = directory / "out.wav";
+    for (const int rate : {48000, 96000}) {
+        // A second and a half of buzz; the carrier silent but for a pulse 0.5 ms wide at 1 s.
+        const auto voice =
+            directory.writeAudio("voice.wav", test::makeAudio(rate, {dsp::test::sawtooth(3 * rate / 2, 110.0, rate)}));
+        const auto pulse = dsp::test::raisedCosinePulse(3 * rate / 2, rate, 0.00025 * rate);
+        const auto carrier = directory.writeAudio("carrier.wav", test::makeAudio(rate, {pulse}));
+        for (const auto& [mode, settings] : modes) {
+            SCOPED_TRACE(std::string(mode) + " at " + std::to_string(rate) + " Hz");
+            std::vector<std::string> arguments{"render", voice.string(), carrier.string(), "-o", output.string()};
+            arguments.insert(arguments.end(), settings.begin(), settings.end());
+            const auto result = runProgram(arguments, directory);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const AudioData rendered = readAudioFile(output, "output", 2);
+            ASSERT_EQ(rendered.frames(), pulse.size());
+            const auto& left = rendered.channels[0];
+            const auto peakAt = static_cast<double>(
+                std::max_element(left.begin(), left.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); })
+                - left.begin());
+            EXPECT_NEAR(peakAt / rate, 1.0, 0.001) << result.out;
+        }
+    }
+
+    // 10 ms of voice against a steady chord.
+    const auto shortVoice =
+        directory.writeAudio("short.wav", test::makeAudio(48000, {dsp::test::sawtooth(480, 110.0, 48000)}));
+    const auto chord = directory.writeAudio("chord.wav", makeCarrierChord(48000, 1.0));
+    const auto result = runProgram({"render", shortVoice.string(), chord.string(), "-o", output.string()}, directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const AudioData rendered = readAudioFile(output, "output", 2);
+    ASSERT_EQ(rendered.frames(), 480u);
+    EXPECT_GT(zindle::test::peak(rendered.channels[0]), 0.0f);
+}
+
 TEST_F(HostProgram, AFailureExitsWithItsCodeAndLeavesNothing)
 {
     const auto voicePath = directory.writeAudio("voice.wav", makeCarrierChord(22050, 0.5));

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <regex>
 
 #include <unistd.h>
 
@@ -77,12 +78,22 @@ protected:
     std::filesystem::path carrierPath;
 };
 
+using test::Settings;
+
+// The frames the summary's latency line says the render compensated; 0 without one.
+std::size_t compensatedFrames(const std::string& summary)
+{
+    const std::regex line("\n  latency  [0-9]+\\.[0-9] ms \\(([0-9]+) frames\\) compensated\n");
+    std::smatch match;
+    return std::regex_search(summary, match, line) ? std::stoul(match[1]) : 0;
+}
+
 const std::vector<std::string> deterministic{"--set", "voiceMode=Voiced", "--set", "whiteNoiseLevel=-60",
                                              "--set", "formantShift=0"};
-const test::Settings deterministicSettings{{A::voiceMode, 0.0f}, {A::whiteNoiseLevel, -60.0f}, {A::formantShift, 0.0f}};
+const Settings deterministicSettings{{A::voiceMode, 0.0f}, {A::whiteNoiseLevel, -60.0f}, {A::formantShift, 0.0f}};
 
 // Retro, as the mode preset loads it after mainMode itself.
-const test::Settings retroSettings{{A::mainMode, 0.0f},  {A::retroMode, 2.0f},        {A::voiceMode, 0.0f},
+const Settings retroSettings{{A::mainMode, 0.0f},  {A::retroMode, 2.0f},        {A::voiceMode, 0.0f},
                                    {A::whiteNoiseLevel, -20.0f}, {A::whiteNoiseThreshold, 0.3f}, {A::quality, 30.0f},
                                    {A::formantShift, -200.0f}, {A::crush, 1.0f},            {A::compress, 1.0f},
                                    {A::lowPassFilter, 1.0f},   {A::highPassFilter, 1.0f}};
@@ -122,8 +133,9 @@ TEST_F(HostRenderCommand, ValueStringsMeanTheirIndex)
 
 TEST_F(HostRenderCommand, AutomationStepsAtItsExactSample)
 {
-    // 0.5 s is frame 11025 at 22050 Hz: within the 22nd render call of 512 frames.
-    constexpr std::size_t step = 11025;
+    // 0.5 s is frame 11025 at 22050 Hz: within the 22nd render call of 512 frames. The output
+    // gain acts on the effect's output, which the render moves earlier by the latency.
+    const std::size_t step = 11025 - test::latencyFrames(deterministicSettings, 22050);
     auto automated = deterministic;
     automated.insert(automated.end(), {"--automate", "outputGain=0:0,0.5:-12"});
     auto quieter = deterministic;
@@ -154,13 +166,15 @@ TEST_F(HostRenderCommand, AutomationPastTheEndIsNeverDue)
 TEST_F(HostRenderCommand, AnAutomatedModeLoadsItsPresetAtItsSample)
 {
     // A mode's preset is loaded by the effect's model, which only a set through the tree
-    // reaches: the render is cut at the step and the preset takes effect from its sample.
+    // reaches: the render is cut at the step and the preset takes effect from its sample, in
+    // the output the latency earlier (the Modern one the render began with).
     constexpr std::size_t step = 11025;
     const auto automated = rendered({"--automate", "mainMode=0:Modern,0.5:Retro"});
     const auto expected = test::renderInProcess(voice, carrier, {{A::mainMode, 1.0f}}, 512,
                                                 test::MidwaySettings{step, retroSettings});
     EXPECT_EQ(automated, expected);
-    EXPECT_EQ(test::firstDifference(automated[0], rendered({})[0]), step);
+    EXPECT_EQ(test::firstDifference(automated[0], rendered({})[0]),
+              step - test::latencyFrames({{A::mainMode, 1.0f}}, 22050));
 }
 
 TEST_F(HostRenderCommand, TheCarrierIsResampledToTheVoicesRateAndLooped)
@@ -179,14 +193,18 @@ TEST_F(HostRenderCommand, TheCarrierIsResampledToTheVoicesRateAndLooped)
     const AudioData output = readAudioFile(outputPath, "output", 2);
     EXPECT_EQ(output.sampleRate, 44100);
     ASSERT_EQ(output.frames(), 44100u);
-    const AudioData fitted = repeatAtRate(shortCarrier, 44100, 44100, "carrier");
-    EXPECT_EQ(output.channels, test::renderInProcess(voice44, fitted, {{A::whiteNoiseLevel, -60.0f}}));
+    // Fitted as far as the render goes: the latency past the voice's end.
+    const Settings settings{{A::whiteNoiseLevel, -60.0f}};
+    const AudioData fitted =
+        repeatAtRate(shortCarrier, 44100, 44100 + test::latencyFrames(settings, 44100), "carrier");
+    EXPECT_EQ(output.channels, test::renderInProcess(voice44, fitted, settings));
 }
 
 // Renders the whole-file render made before the render streamed, kept with their inputs: the
-// streaming render gives them sample for sample, and the summary says what it said of the
-// carrier. The inputs are short, but cross the reader's, the resampler's and the render's
-// block boundaries; the automated one cuts calls of an odd size at a tree set.
+// streaming render gives them sample for sample, moved earlier by the latency the summary says
+// it compensated, and the summary says what it said of the carrier. The inputs are short, but
+// cross the reader's, the resampler's and the render's block boundaries; the automated one cuts
+// calls of an odd size at a tree set.
 TEST_F(HostRenderCommand, RendersWhatTheWholeFileRenderDid)
 {
     const std::filesystem::path references = ZINDLE_HOST_REFERENCE_RENDERS;
@@ -223,9 +241,17 @@ TEST_F(HostRenderCommand, RendersWhatTheWholeFileRenderDid)
         const AudioData expected = readAudioFile(references / ("out-" + std::string(c.name) + ".wav"), "reference", 2);
         EXPECT_EQ(rendered.sampleRate, expected.sampleRate) << c.name;
         ASSERT_EQ(rendered.frames(), expected.frames()) << c.name;
-        EXPECT_TRUE(rendered.channels == expected.channels)
-            << c.name << ": first difference at frame " << test::firstDifference(rendered.channels[0], expected.channels[0])
-            << " (left), " << test::firstDifference(rendered.channels[1], expected.channels[1]) << " (right)";
+        const std::size_t latency = compensatedFrames(result.out);
+        ASSERT_GT(latency, 0u) << c.name << ": " << result.out;
+        ASSERT_LT(latency, expected.frames()) << c.name;
+        for (std::size_t channel = 0; channel < 2; ++channel) {
+            const std::vector<float> moved(expected.channels[channel].begin() + static_cast<std::ptrdiff_t>(latency),
+                                           expected.channels[channel].end());
+            const std::vector<float> kept(rendered.channels[channel].begin(),
+                                          rendered.channels[channel].end() - static_cast<std::ptrdiff_t>(latency));
+            EXPECT_TRUE(kept == moved) << c.name << ": channel " << channel << " first differs at frame "
+                                       << test::firstDifference(kept, moved);
+        }
     }
 }
 
@@ -324,6 +350,7 @@ TEST_F(HostRenderCommand, TheSummaryGivesLevelsLengthAndSpeed)
     EXPECT_THAT(result.out, HasSubstr("  carrier  peak    -6.0 dBFS"));
     EXPECT_THAT(result.out, HasSubstr("  0.750 s   looped   "));
     EXPECT_THAT(result.out, HasSubstr("  length   2.000 s (44100 frames)\n"));
+    EXPECT_THAT(result.out, HasSubstr("\n  latency  16.3 ms (360 frames) compensated\n")) << "a frame at 22050 Hz";
     EXPECT_THAT(result.out, HasSubstr("x real time\n"));
 }
 

@@ -49,6 +49,7 @@ enum class Fault {
                        // "zz" where the validator's report goes, without a line end
     hidesHelpers,      // a sound effect that, as its library loads, starts helpers named with a
                        // line end (startHiddenHelpers)
+    wrongLatency,      // a sound effect that reports a latency of 10 ms, which its output does not have
 };
 constexpr Fault fault = Fault::ZINDLE_TEST_FAULT;
 
@@ -187,6 +188,8 @@ public:
 
     AudioBusArray& inputBusses() override { return inputs_; }
     AudioBusArray& outputBusses() override { return outputs_; }
+
+    double latency() const override { return fault == Fault::wrongLatency ? 0.01 : 0.0; }
 
     std::optional<SampleRateRange> supportedSampleRates() const override
     {
