@@ -556,10 +556,11 @@ void LPCVocoderProcessor::setFormantShift(float cents)
     formantShift_ = cents / 100.0f;
     for (const auto& shifter : formantShifters_)
         shifter->setSemitoneShift(formantShift_);
-    // The carrier waits for the voice to come out of the shifter.
-    const VoiceProcessor& running = formantShifterAt(downsample_);
-    carrierDelay_ = formantShift_ != 0.0f ? static_cast<std::uint32_t>(running.inputLatency() + running.outputLatency())
-                                          : 0u;
+    // The carrier waits for the voice to come out of the shifter. Its delay line runs at the host
+    // rate, so the wait is counted in host samples whichever rate the shifter runs at (crushed,
+    // the same 28 ms of the 31250 Hz shifter), and the carrier stays in step with the voice
+    // whatever order the shift and crush are set in.
+    carrierDelay_ = formantShift_ != 0.0f ? static_cast<std::uint32_t>(VoiceProcessor::delayAt(sampleRate_)) : 0u;
 }
 
 void LPCVocoderProcessor::setHighPassFilter(bool on) { highPassOn_ = on; }

@@ -36,10 +36,9 @@ public:
     /// The vocoder's delay in seconds, from a carrier sample to the output it makes, at sampleRate
     /// with a formant shift of formantShiftCents and crush on or off: one frame at the
     /// processing rate, plus, while the shift is not 0, the host-rate formant shifter's delay
-    /// (the carrier's delay line), as a vocoder has it whose shift was set with crush off (as
-    /// its owner hands a new one its settings). 0 for a rate that is not positive. Pure, from
-    /// the settings alone, so that another thread can tell the delay without touching a vocoder
-    /// that the render thread runs; any thread.
+    /// (the carrier's delay line, in host samples whether crushed or not). 0 for a rate that is
+    /// not positive. Pure, from the settings alone, so that another thread can tell the delay
+    /// without touching a vocoder that the render thread runs; any thread.
     static double latencySeconds(float sampleRate, float formantShiftCents, bool crushed);
 
     explicit LPCVocoderProcessor(float sampleRate);

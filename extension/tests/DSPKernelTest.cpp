@@ -138,10 +138,10 @@ TEST(DSPKernel, ValuesFromOtherThreadsWaitForTheRenderThread)
     EXPECT_EQ(kernel.vocoder()->lpcOrder(), 31) << "the last value wins";
 }
 
-TEST(DSPKernel, PendingValuesApplyInAddressOrder)
+// The carrier waits for the shifted voice in its delay line, at the host rate: as long whether
+// the shift went in before crush or after it, applied at once or pending.
+TEST(DSPKernel, TheCarrierWaitsAsLongWhicheverOrderShiftAndCrushComeIn)
 {
-    // The carrier delay follows the formant shifter's rate at the moment the shift is set, so
-    // it shows whether the shift (address 8) went in before crush (address 10).
     const auto delayAfter = [](std::initializer_list<std::uint64_t> order, bool notify) {
         DSPKernel kernel;
         initialize(kernel);
@@ -150,10 +150,11 @@ TEST(DSPKernel, PendingValuesApplyInAddressOrder)
         kernel.applyPendingParameters();
         return kernel.vocoder()->carrierDelay();
     };
-    const auto shiftFirst = delayAfter({A::formantShift, A::crush}, true);
-    const auto crushFirst = delayAfter({A::crush, A::formantShift}, true);
-    ASSERT_NE(shiftFirst, crushFirst);
-    EXPECT_EQ(delayAfter({A::crush, A::formantShift}, false), shiftFirst);
+    const auto shifterDelay = static_cast<std::uint32_t>(dsp::VoiceProcessor::delayAt(static_cast<float>(rate)));
+    for (const bool notify : {true, false}) {
+        EXPECT_EQ(delayAfter({A::formantShift, A::crush}, notify), shifterDelay) << notify;
+        EXPECT_EQ(delayAfter({A::crush, A::formantShift}, notify), shifterDelay) << notify;
+    }
 }
 
 TEST(DSPKernel, AddressesAbove14ChangeNothing)

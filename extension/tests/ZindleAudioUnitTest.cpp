@@ -75,11 +75,12 @@ TEST(ZindleAudioUnit, RunsFromEightTo768Kilohertz)
 
 using Settings = std::vector<std::pair<std::uint64_t, float>>;
 
-// Output channel 0 of a unit at rate with the defaults, quality 0 and settings, in calls of
-// block frames: a steady noise voice against a carrier silent but, when pulsed, for a
-// raised-cosine pulse (peak 0.5, 0.5 ms wide) centred on frame pulseAt.
-std::vector<float> renderPulse(double rate, const Settings& settings, au::FrameCount block, std::size_t frames,
-                               std::size_t pulseAt, bool pulsed)
+// Output channel 0 of a unit at rate with the defaults, quality 0 and settings (then, once it
+// runs, settingsWhileRunning), in calls of block frames: a steady noise voice against a carrier
+// silent but, when pulsed, for a raised-cosine pulse (peak 0.5, 0.5 ms wide) centred on frame
+// pulseAt.
+std::vector<float> renderPulse(double rate, const Settings& settings, const Settings& settingsWhileRunning,
+                               au::FrameCount block, std::size_t frames, std::size_t pulseAt, bool pulsed)
 {
     ZindleAudioUnit unit;
     test::pushDefaults(unit);
@@ -91,6 +92,8 @@ std::vector<float> renderPulse(double rate, const Settings& settings, au::FrameC
     unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
     unit.setMaximumFramesToRender(block);
     unit.allocateRenderResources();
+    for (const auto& [address, value] : settingsWhileRunning)
+        unit.setParameter(address, value);
     TestHost host(unit);
     host.setInput(0, {dsp::test::whiteNoise(static_cast<int>(frames), 0.3)});
     if (pulsed)
@@ -113,7 +116,8 @@ std::vector<float> renderPulse(double rate, const Settings& settings, au::FrameC
 // envelope flat, so that the voice's own filter, whose phase is the sound and not a delay,
 // does not move the peak. Crushed, the vocoder runs a call of n frames in floor(n x 31250 /
 // rate) samples; calls whose frames that rate divides evenly (882 at 44100 Hz, 384 at 48000
-// and 96000) keep its time that of the host.
+// and 96000) keep its time that of the host. A shift set while crushed delays the carrier as one
+// set before: by the same 28 ms in host samples.
 TEST(ZindleAudioUnit, ReportsTheDelayItHasToTheSample)
 {
     const struct {
@@ -123,12 +127,14 @@ TEST(ZindleAudioUnit, ReportsTheDelayItHasToTheSample)
     const struct {
         const char* name;
         Settings settings;
+        Settings whileRunning;
         double processingRate;
     } cases[] = {
-        {"plain", {}, 0.0},
-        {"formant shift", {{A::formantShift, 300.0f}}, 0.0},
-        {"crush", {{A::crush, 1.0f}}, 31250.0},
-        {"formant shift and crush", {{A::formantShift, -200.0f}, {A::crush, 1.0f}}, 31250.0},
+        {"plain", {}, {}, 0.0},
+        {"formant shift", {{A::formantShift, 300.0f}}, {}, 0.0},
+        {"crush", {{A::crush, 1.0f}}, {}, 31250.0},
+        {"formant shift and crush", {{A::formantShift, -200.0f}, {A::crush, 1.0f}}, {}, 31250.0},
+        {"crush, then a formant shift", {{A::crush, 1.0f}}, {{A::formantShift, -200.0f}}, 31250.0},
     };
     constexpr double halfBandDelays = 3.0; // samples at the processing rate, rounded up
     for (const auto& [rate, block] : rates) {
@@ -136,15 +142,16 @@ TEST(ZindleAudioUnit, ReportsTheDelayItHasToTheSample)
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(rate)) + " Hz");
             ZindleAudioUnit unit;
             test::pushDefaults(unit);
-            for (const auto& [address, value] : c.settings)
-                unit.setParameter(address, value);
+            for (const Settings& settings : {c.settings, c.whileRunning})
+                for (const auto& [address, value] : settings)
+                    unit.setParameter(address, value);
             unit.outputBusses()[0].setFormat(au::AudioFormat::standard(rate, 2));
             const double reported = unit.latency() * rate;
 
             const auto frames = static_cast<std::size_t>(0.4 * rate);
             const auto pulseAt = static_cast<std::size_t>(0.2 * rate);
-            const auto with = renderPulse(rate, c.settings, block, frames, pulseAt, true);
-            const auto without = renderPulse(rate, c.settings, block, frames, pulseAt, false);
+            const auto with = renderPulse(rate, c.settings, c.whileRunning, block, frames, pulseAt, true);
+            const auto without = renderPulse(rate, c.settings, c.whileRunning, block, frames, pulseAt, false);
             std::size_t peakAt = 0;
             float peak = 0.0f;
             for (std::size_t i = 0; i < frames; ++i) {
