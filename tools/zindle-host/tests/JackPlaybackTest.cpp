@@ -78,5 +78,27 @@ TEST_F(JackPlayback, ThePlayerRendersInTheServersProcessCallback)
     expectStopped();
 }
 
+// A server that goes away takes its process thread with it: the player goes on in real time
+// without it (the effect's meters keep moving), from where it was, and plays to the server again
+// once it is back.
+TEST_F(JackPlayback, ThePlayerGoesOnWhileTheServerIsAwayAndReturnsToIt)
+{
+    player->start();
+    ASSERT_TRUE(waitUntil([&] { return player->blocksRendered() >= 20; })) << server.log();
+    server.stop(SIGKILL);
+    const std::uint64_t blocks = player->blocksRendered();
+    EXPECT_TRUE(waitUntil([&] { return player->blocksRendered() >= blocks + 100; }))
+        << player->blocksRendered() - blocks << " blocks since the server went";
+
+    server.start();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto ports = server.ports();
+        return ports && ports->find("zindle-host:left\n   system:playback_1\n") != std::string::npos;
+    })) << server.ports().value_or("no server\n") << server.log();
+    EXPECT_EQ(unit.allocations, 1) << "the effect went on as it was";
+    EXPECT_EQ(player->failedRenderCalls(), 0u);
+    expectStopped();
+}
+
 } // namespace
 } // namespace zindlehost
