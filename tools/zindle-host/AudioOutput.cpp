@@ -5,9 +5,10 @@
 
 namespace zindlehost {
 
-std::unique_ptr<AudioOutput> openAudioOutput(double fallbackRate, au::FrameCount fallbackBlockSize)
+std::unique_ptr<AudioOutput> openAudioOutput(double fallbackRate, au::FrameCount fallbackBlockSize,
+                                             AudioOutput::Report report)
 {
-    if (auto jack = JackOutput::open())
+    if (auto jack = JackOutput::open(std::move(report)))
         return jack;
     return std::make_unique<SilentOutput>(fallbackRate, fallbackBlockSize);
 }

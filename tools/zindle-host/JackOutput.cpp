@@ -2,118 +2,139 @@
 
 #include "tools/zindle-host/HostError.h"
 
-#include <jack/jack.h>
+#include <pthread.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <chrono>
+#include <cmath>
 
 namespace zindlehost {
 
 namespace {
 
-constexpr const char* clientName = "zindle-host";
-constexpr std::array<const char*, AudioOutput::channelCount> portNames{"left", "right"};
+// How soon a server's going is seen: the shutdown callback can only set a flag.
+constexpr std::chrono::milliseconds pollPeriod{20};
+constexpr std::chrono::seconds retryPeriod{1};
 
-// The tool reports in its own words; JACK's lines about a server that is not there, or about
-// its own housekeeping, would only clutter the terminal.
-void ignoreJackMessage(const char*) {}
+std::string hertz(double rate) { return std::to_string(std::lround(rate)) + " Hz"; }
 
 } // namespace
 
-std::unique_ptr<JackOutput> JackOutput::open()
+std::unique_ptr<JackOutput> JackOutput::open(Report report)
 {
-    jack_set_error_function(ignoreJackMessage);
-    jack_set_info_function(ignoreJackMessage);
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(clientName, JackNoStartServer, &status);
+    std::unique_ptr<JackClient> client = JackClient::open();
     if (!client)
         return nullptr;
-    std::array<jack_port_t*, channelCount> ports{};
-    for (std::size_t c = 0; c < channelCount; ++c) {
-        ports[c] = jack_port_register(client, portNames[c], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-        if (!ports[c]) {
-            jack_client_close(client);
-            return nullptr;
-        }
-    }
-    return std::unique_ptr<JackOutput>(new JackOutput(client, ports));
+    return std::unique_ptr<JackOutput>(new JackOutput(std::move(client), std::move(report)));
 }
 
-JackOutput::JackOutput(jack_client_t* client, std::array<jack_port_t*, channelCount> ports)
-    : client_(client), ports_(ports), sampleRate_(jack_get_sample_rate(client)),
-      blockSize_(jack_get_buffer_size(client))
+JackOutput::JackOutput(std::unique_ptr<JackClient> client, Report report)
+    : sampleRate_(client->sampleRate()), blockSize_(client->blockSize()), report_(std::move(report)),
+      description_("audio: JACK (" + client->destination() + ")"), client_(std::move(client)),
+      silent_(sampleRate_, blockSize_)
 {
-    // Both go in before the client is active, as JACK requires.
-    jack_set_process_callback(client_, &JackOutput::process, this);
-    jack_on_shutdown(client_, &JackOutput::serverGone, this);
 }
 
-JackOutput::~JackOutput()
-{
-    stop();
-    jack_client_close(client_);
-}
-
-std::string JackOutput::description() const
-{
-    if (!active_ || connectedPorts_ > 0)
-        return "audio: JACK (system playback)";
-    return "audio: JACK (not connected: the server has no playback ports)";
-}
+JackOutput::~JackOutput() { stop(); }
 
 void JackOutput::start(Source& source)
 {
-    if (active_)
+    if (follower_.joinable())
         return;
-    source_.store(&source, std::memory_order_release);
-    if (serverGone_.load() || jack_activate(client_) != 0) {
-        source_.store(nullptr, std::memory_order_release);
-        throw HostError(ExitCode::failed, "the JACK server refused to start playback");
+    // Started again after a stop: the server may have gone meanwhile, or come back at another rate.
+    if (client_ && (client_->serverGone() || client_->sampleRate() != sampleRate_))
+        client_.reset();
+    if (client_) {
+        client_->start(source);
+        connectedPorts_.store(client_->connectedPorts(), std::memory_order_release);
+        description_ = "audio: JACK (" + client_->destination() + ")";
+    } else {
+        silent_.start(source);
+        description_ = "audio: the JACK server is away; rendering silently";
     }
-    active_ = true;
-
-    connectedPorts_ = 0;
-    const char** playback = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
-    if (!playback)
-        return;
-    std::size_t count = 0;
-    while (playback[count])
-        ++count;
-    // A mono device takes both channels.
-    for (std::size_t c = 0; c < channelCount && count > 0; ++c) {
-        const char* destination = playback[std::min(c, count - 1)];
-        const int result = jack_connect(client_, jack_port_name(ports_[c]), destination);
-        if (result == 0 || result == EEXIST)
-            ++connectedPorts_;
-    }
-    jack_free(playback);
+    stopping_ = false;
+    follower_ = std::thread([this, &source] { follow(source); });
 }
 
 void JackOutput::stop()
 {
-    if (!active_)
+    if (!follower_.joinable())
         return;
-    // A server that went away has no process thread left to wait for.
-    if (!serverGone_.load())
-        jack_deactivate(client_);
-    active_ = false;
-    source_.store(nullptr, std::memory_order_release);
+    {
+        const std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopRequest_.notify_all();
+    follower_.join();
+    if (client_)
+        client_->stop();
+    silent_.stop();
+    connectedPorts_.store(0, std::memory_order_release);
 }
 
-int JackOutput::process(std::uint32_t frames, void* output)
+bool JackOutput::stopRequested()
 {
-    auto& self = *static_cast<JackOutput*>(output);
-    float* channels[channelCount];
-    for (std::size_t c = 0; c < channelCount; ++c)
-        channels[c] = static_cast<float*>(jack_port_get_buffer(self.ports_[c], frames));
-    if (Source* source = self.source_.load(std::memory_order_acquire))
-        source->render(channels, frames);
-    else
-        for (float* channel : channels)
-            std::fill_n(channel, frames, 0.0f);
-    return 0;
+    std::unique_lock lock(stopMutex_);
+    return stopRequest_.wait_for(lock, pollPeriod, [this] { return stopping_; });
 }
 
-void JackOutput::serverGone(void* output) { static_cast<JackOutput*>(output)->serverGone_.store(true); }
+void JackOutput::follow(Source& source)
+{
+    pthread_setname_np(pthread_self(), "zindle-jack");
+    auto nextTry = std::chrono::steady_clock::now();
+    while (!stopRequested()) {
+        if (client_ && client_->serverGone()) {
+            leaveServer(source);
+            nextTry = std::chrono::steady_clock::now() + retryPeriod;
+        } else if (!client_ && std::chrono::steady_clock::now() >= nextTry) {
+            tryServer(source);
+            nextTry = std::chrono::steady_clock::now() + retryPeriod;
+        }
+    }
+}
+
+void JackOutput::leaveServer(Source& source)
+{
+    const std::unique_ptr<JackClient> gone = std::move(client_);
+    const bool played = gone->isActive();
+    // The last render on the server's thread has ended once stop() returns: the silent output
+    // goes on from the block after it, while the client closes (which takes a while).
+    gone->stop();
+    if (!played)
+        return;
+    connectedPorts_.store(0, std::memory_order_release);
+    silent_.start(source);
+    say("audio: the JACK server went away; rendering silently");
+}
+
+void JackOutput::tryServer(Source& source)
+{
+    client_ = JackClient::open();
+    if (!client_)
+        return;
+    // The loops are resampled, and the effect prepared, for the first server's rate; a server at
+    // another is kept unused until it goes, and looked for again after that.
+    if (client_->sampleRate() != sampleRate_) {
+        say("audio: the JACK server is back, at " + hertz(client_->sampleRate()) + " rather than "
+            + hertz(sampleRate_) + "; still rendering silently");
+        return;
+    }
+    silent_.stop();
+    try {
+        client_->start(source);
+    } catch (const HostError&) {
+        // Gone again already.
+        client_.reset();
+        silent_.start(source);
+        return;
+    }
+    connectedPorts_.store(client_->connectedPorts(), std::memory_order_release);
+    say("audio: JACK again (" + client_->destination() + ")");
+}
+
+void JackOutput::say(const std::string& line) const
+{
+    if (report_)
+        report_(line);
+}
 
 } // namespace zindlehost

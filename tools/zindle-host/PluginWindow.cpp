@@ -100,7 +100,11 @@ int showPluginWindow(ShowSession& session, const Console& console)
     const QuitOnSignals quitOnSignals;
     console.out << "showing " << foundation::printable(session.effect().manifest().name)
                 << "; close the window (or press Ctrl-C) to stop" << std::endl;
+    // Where the sound goes may change as the show runs (a JACK server that went away): the
+    // user hears of it as it happens, under the line that said where it went first.
+    session.onOutputChange([&console](const std::string& line) { console.out << line << std::endl; });
     const int status = QApplication::exec();
+    session.onOutputChange({});
     return endingSignal != 0 ? 128 + endingSignal : status;
 }
 

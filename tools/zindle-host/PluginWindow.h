@@ -16,7 +16,8 @@ class ShowSession;
 std::unique_ptr<QWidget> makePluginWindow(ShowSession& session);
 
 /// The ShowWindow of the program: makes the window, shows it and runs the event loop until it
-/// is closed (the effect's model polls its meters on that loop); returns 0. SIGINT and SIGTERM
+/// is closed (the effect's model polls its meters on that loop, and each change of where the
+/// sound goes is printed on console's output as it comes); returns 0. SIGINT and SIGTERM
 /// end the loop as closing the window does; it then returns 128 plus the signal's number, and
 /// signalThatEndedTheShow() gives the signal, for the program to end by it once the playback
 /// has stopped.

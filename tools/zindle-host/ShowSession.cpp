@@ -4,6 +4,7 @@
 #include "tools/zindle-host/InputFeeder.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/MainQueue.h"
 
 namespace zindlehost {
 
@@ -35,8 +36,15 @@ ShowSession::ShowSession(const ShowOptions& options)
     voiceLoop_.emplace(*voiceFile_, voiceFile_->canReadAgain(), LoopInput::Hold::ifStreamed, "voice file", voicePath_);
     carrierLoop_.emplace(*carrierFile_, carrierFile_->canReadAgain(), LoopInput::Hold::ifShort, "carrier file",
                          carrierPath_);
+    const std::weak_ptr<OutputListener> listener = outputListener_;
+    auto report = [listener](const std::string& line) {
+        foundation::mainQueue::async([listener, line] {
+            if (const auto current = listener.lock(); current && *current)
+                (*current)(line);
+        });
+    };
     player_ = std::make_unique<LoopPlayer>(effect_->unit(), voiceLoop_->source(), carrierLoop_->source(),
-                                           openAudioOutput(voiceFile_->sampleRate(), silentBlockSize));
+                                           openAudioOutput(voiceFile_->sampleRate(), silentBlockSize, report));
 }
 
 ShowSession::~ShowSession() { stop(); }

@@ -7,6 +7,7 @@
 #include "tools/zindle-host/ParameterArguments.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,15 +28,17 @@ std::filesystem::path exampleCarrierPath();
 
 /// Everything `zindle-host show` needs besides its window: the installed effect with the
 /// settings applied, and a LoopPlayer that plays the voice against the carrier through it,
-/// to the running JACK server or silently in real time. The window shows the view the
-/// effect's principal makes (effect().principal()) and runs the event loop, on which the
-/// effect's model polls its meters, between start() and stop().
+/// to the running JACK server (followed as it goes and comes back) or silently in real time.
+/// The window shows the view the effect's principal makes (effect().principal()) and runs the
+/// event loop, on which the effect's model polls its meters, between start() and stop().
 ///
 /// Main thread, with a Qt application object (the effect's model lives on the main thread).
 class ShowSession {
 public:
     /// The block size when no JACK server sets one.
     static constexpr au::FrameCount silentBlockSize = 512;
+    /// Hears of each change of where the sound goes: "audio: ...".
+    using OutputListener = std::function<void(const std::string& line)>;
 
     /// Opens the voice and the carrier (their own files, else the examples), the installed
     /// effect, applies the settings in order as a host does, and opens the audio output (JACK,
@@ -65,9 +68,13 @@ public:
     EffectInstance& effect() { return *effect_; }
     LoopPlayer& player() { return *player_; }
     const LoopPlayer& player() const { return *player_; }
-    /// The line to tell the user where the sound goes, final once started: "audio: JACK
-    /// (system playback)", "audio: none, rendering silently in real time", ...
+    /// The line to tell the user where the sound goes as it starts: "audio: JACK (system
+    /// playback)", "audio: none, rendering silently in real time", ...
     std::string outputDescription() const { return player_->outputDescription(); }
+    /// Has listener told, on the main thread, each later line about where the sound goes (a
+    /// JACK server that went away, or came back) while the session lives; an empty listener
+    /// hears no more. Main thread.
+    void onOutputChange(OutputListener listener) { *outputListener_ = std::move(listener); }
 
     const std::filesystem::path& voicePath() const { return voicePath_; }
     const std::filesystem::path& carrierPath() const { return carrierPath_; }
@@ -82,6 +89,9 @@ private:
     std::optional<LoopInput> voiceLoop_;
     std::optional<LoopInput> carrierLoop_;
     std::unique_ptr<EffectInstance> effect_;
+    // The output's reports reach it through the main queue, which holds it weakly: a report
+    // queued as the session goes is dropped.
+    std::shared_ptr<OutputListener> outputListener_ = std::make_shared<OutputListener>();
     std::unique_ptr<LoopPlayer> player_; // last: it goes first, before what it reads and plays
 };
 

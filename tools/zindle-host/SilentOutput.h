@@ -12,7 +12,7 @@ namespace zindlehost {
 /// An output to nowhere that keeps the pace of a sound card: a thread of its own renders one
 /// block per block period, each against its deadline on the monotonic clock (see BlockPacer),
 /// and discards it, so everything that watches the rendering (the effect's meters) moves in
-/// real time.
+/// real time. It also stands in for a JACK server that went away (see JackOutput).
 class SilentOutput final : public AudioOutput {
 public:
     SilentOutput(double sampleRate, au::FrameCount blockSize);

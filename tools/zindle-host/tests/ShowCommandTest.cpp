@@ -1,5 +1,7 @@
 #include "PlaybackTestSupport.h"
 #include "PluginTestSupport.h"
+#include "PrivateJackServer.h"
+#include "RunningProgram.h"
 
 #include "tools/zindle-host/AudioDataReader.h"
 #include "tools/zindle-host/CarrierGenerator.h"
@@ -173,6 +175,49 @@ TEST_F(HostShowCommand, AFileThatCanNoLongerBeReadFailsTheShow)
                                      });
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.err, "zindle-host: the voice holds no audio any more\n");
+}
+
+// show follows its JACK server: when the server goes, stopped or killed, it says so and goes on
+// rendering in real time; when a server of that name runs again, it plays there again.
+TEST_F(HostShowCommand, FollowsItsJackServerAwayAndBack)
+{
+    test::PrivateJackServer server(directory / "jackd.log");
+    if (!server.available())
+        GTEST_SKIP() << "no jackd here (Debian package jackd2)";
+    ASSERT_TRUE(server.waitUntilRunning()) << server.log();
+    // The server shows a new connection to others from its next cycle on.
+    const auto connected = [&] {
+        return waitUntil([&] {
+            const std::string ports = server.ports().value_or("");
+            return ports.find("zindle-host:left\n   system:playback_1\n") != std::string::npos
+                && ports.find("zindle-host:right\n   system:playback_2\n") != std::string::npos;
+        });
+    };
+    test::RunOptions offscreen;
+    offscreen.environment = {"QT_QPA_PLATFORM=offscreen"};
+    test::RunningProgram show({"show", "--voice", voicePath.string(), "--carrier", carrierPath.string()}, directory,
+                              offscreen);
+    std::string said =
+        "audio: JACK (system playback)\nshowing Vart: Zindle; close the window (or press Ctrl-C) to stop\n";
+    ASSERT_TRUE(show.waitForOutput(said)) << show.output() << show.errors();
+    EXPECT_TRUE(connected()) << server.ports().value_or("no server");
+
+    for (const int signalNumber : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(sigabbrev_np(signalNumber));
+        server.stop(signalNumber);
+        said += "audio: the JACK server went away; rendering silently\n";
+        ASSERT_TRUE(show.waitForOutput(said)) << show.output() << show.errors();
+        server.start();
+        said += "audio: JACK again (system playback)\n";
+        ASSERT_TRUE(show.waitForOutput(said)) << show.output() << show.errors() << server.log();
+        EXPECT_TRUE(connected()) << server.ports().value_or("no server");
+    }
+
+    show.signal(SIGTERM);
+    const int status = show.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << test::statusText(status);
+    EXPECT_EQ(show.output(), said);
+    EXPECT_EQ(show.errors(), "");
 }
 
 TEST_F(HostShowCommand, AProgramWithoutAWindowSaysSo)
