@@ -96,10 +96,11 @@ constexpr std::array commandHelp{
                 R"(        Opens the effect's view in a window while the voice and the carrier play through
         it in an endless loop, to turn its controls and watch its meters. The sound goes to
         a running JACK server (connected to its playback ports); without one the effect
-        renders silently in real time. The first line printed says which. The files play
-        as they are read, resampled to the output's rate; one from a pipe is kept whole
-        first, as for render. Files default to the examples in share/zindle/examples; --set
-        as for render.
+        renders silently in real time. The first line printed says which; a line more
+        when the server goes away (the effect renders on silently) and when it plays there
+        again, looked for about once a second. The files play as they are read, resampled
+        to the output's rate; one from a pipe is kept whole first, as for render. Files
+        default to the examples in share/zindle/examples; --set as for render.
 )"},
     CommandHelp{"help", "help [<command>]",
                 R"(        Shows this text, or one command's help alone (as <command> --help does).
