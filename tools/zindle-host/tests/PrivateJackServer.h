@@ -37,26 +37,30 @@ inline std::filesystem::path findProgram(const std::string& name)
     return {};
 }
 
-/// A JACK server of the test's own, under a private name (so it meets no other server and no
-/// other test), on the dummy driver: real time without a sound card. It can be ended by any
-/// signal and started again under the same name, as a user restarts theirs. While this lives,
+/// A JACK server of the tests' own, under a name no user's server has (so it meets no other
+/// server), on the dummy driver: real time without a sound card. It can be ended by any signal
+/// and started again under the same name, as a user restarts theirs. While this lives,
 /// JACK_DEFAULT_SERVER names it, for this process and the programs it starts alike.
 ///
 /// JACK keeps some of its state per user rather than per server (its shared-memory registry,
 /// its metadata database in /dev/shm): a client that opens while another server starts or
 /// stops may find that state half made, and crash (SIGBUS) or wait for ever. So the servers of
-/// the tests, in whatever process, live one at a time. The test's thread only.
+/// the tests, in whatever process, live one at a time. The registry holds eight servers and
+/// frees the entry of one that was killed only when a server of the same name starts: the
+/// tests' servers all have one name, so that a killed one's entry is taken again by the next,
+/// and each ends (by SIGTERM, which frees its entry) with the test that started it, should that
+/// die first. The test's thread only.
 class PrivateJackServer {
 public:
     /// Starts it, when jackd and jack_lsp are there (available()); what it prints goes to the
     /// file log, all its runs one after another.
     explicit PrivateJackServer(const std::filesystem::path& log)
         : jackd_(findProgram("jackd")), lister_(findProgram("jack_lsp")),
-          name_("zindle-test-" + std::to_string(getpid())), log_(log), listing_(log.parent_path() / "jack_lsp.out")
+          setpriv_(findProgram("setpriv")), log_(log), listing_(log.parent_path() / "jack_lsp.out")
     {
         const char* previous = std::getenv("JACK_DEFAULT_SERVER");
         previous_ = previous ? std::optional<std::string>(previous) : std::nullopt;
-        setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+        setenv("JACK_DEFAULT_SERVER", name, 1);
         if (!available())
             return;
         while (turn_.get() >= 0 && flock(turn_.get(), LOCK_EX) != 0 && errno == EINTR) {
@@ -76,13 +80,16 @@ public:
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
 
-    /// Whether this machine has the server and its lister (Debian package jackd2).
-    bool available() const { return !jackd_.empty() && !lister_.empty(); }
+    /// Whether this machine has the server and its lister (Debian package jackd2), and setpriv
+    /// (util-linux), which ties the server's life to the test's.
+    bool available() const { return !jackd_.empty() && !lister_.empty() && !setpriv_.empty(); }
 
     /// Starts it again, under the same name, once it has ended.
     void start()
     {
-        pid_ = spawn({jackd_.string(), "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"}, log_, O_APPEND);
+        pid_ = spawn({setpriv_.string(), "--pdeathsig", "TERM", jackd_.string(), "--no-realtime", "-n", name, "-d",
+                      "dummy", "-r", "48000", "-p", "256"},
+                     log_, O_APPEND);
         if (pid_ <= 0)
             ADD_FAILURE() << "cannot start " << jackd_;
     }
@@ -149,15 +156,18 @@ private:
         return pid;
     }
 
+    static constexpr const char* name = "zindle-test";
+
     std::filesystem::path jackd_;
     std::filesystem::path lister_;
-    std::string name_;
+    std::filesystem::path setpriv_;
     std::filesystem::path log_;
     std::filesystem::path listing_;
     std::optional<std::string> previous_;
+    // In /tmp whatever TMPDIR says: JACK's state is the user's on the whole machine.
     foundation::FileDescriptor turn_{
-        ::open((std::filesystem::temp_directory_path() / "zindle-test-jack-servers.lock").c_str(),
-               O_RDWR | O_CREAT | O_CLOEXEC, 0666)};
+        ::open(("/tmp/zindle-test-jack-servers-" + std::to_string(getuid()) + ".lock").c_str(),
+               O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
     pid_t pid_ = 0;
 };
 
