@@ -185,8 +185,6 @@ TEST_F(Quit, HandsWhatWasCopiedToTheClipboardManager)
     feed.serve(testing_support::feedWithNotes(notes));
     Options options = defaults();
     options.x11Display = display.display();
-    for (const char* proxy : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        options.environment.append({QString::fromLatin1(proxy), QString()}); // the feed is on this machine
     QProcess& first = launchFirst({"zindle://openAndUpdate"}, options, socket());
     testing_support::StandardError errors(first);
     ASSERT_TRUE(errors.waitFor("zindle.update: shows \"A new version of Zindle is available\""))
