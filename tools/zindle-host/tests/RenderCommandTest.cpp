@@ -93,10 +93,10 @@ const std::vector<std::string> deterministic{"--set", "voiceMode=Voiced", "--set
 const Settings deterministicSettings{{A::voiceMode, 0.0f}, {A::whiteNoiseLevel, -60.0f}, {A::formantShift, 0.0f}};
 
 // Retro, as the mode preset loads it after mainMode itself.
-const Settings retroSettings{{A::mainMode, 0.0f},  {A::retroMode, 2.0f},        {A::voiceMode, 0.0f},
-                                   {A::whiteNoiseLevel, -20.0f}, {A::whiteNoiseThreshold, 0.3f}, {A::quality, 30.0f},
-                                   {A::formantShift, -200.0f}, {A::crush, 1.0f},            {A::compress, 1.0f},
-                                   {A::lowPassFilter, 1.0f},   {A::highPassFilter, 1.0f}};
+const Settings retroSettings{{A::mainMode, 0.0f},        {A::retroMode, 2.0f},           {A::voiceMode, 0.0f},
+                             {A::whiteNoiseLevel, -20.0f}, {A::whiteNoiseThreshold, 0.3f}, {A::quality, 30.0f},
+                             {A::formantShift, -200.0f},   {A::crush, 1.0f},               {A::compress, 1.0f},
+                             {A::lowPassFilter, 1.0f},     {A::highPassFilter, 1.0f}};
 
 TEST_F(HostRenderCommand, OutputIsWhatTheUnitGivesInProcess)
 {
